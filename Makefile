@@ -1,0 +1,41 @@
+# Quick start: `make play` runs the game, `make test` runs every test.
+# Both install missing build packages first (scripts/setup.sh).
+
+PRESET ?= debug
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+GAME   := $(BUILD)/src/app/serpentine
+TOUR   ?= tours/first-visit.tour
+
+.PHONY: all setup configure build play test sanitize bench format clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Until the game has a window, playing means running the headless tour and printing the log.
+play: build
+	$(GAME) --headless --script $(TOUR)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+sanitize:
+	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	build/release/bench/serpentine_bench
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

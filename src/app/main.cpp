@@ -1,0 +1,7 @@
+#include "app/Game.h"
+
+int main() {
+    app::Game game({});
+    game.Boot();
+    return 0;
+}

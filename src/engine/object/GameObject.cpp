@@ -1,0 +1,40 @@
+#include "engine/object/GameObject.h"
+
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+
+#include <string>
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine) {
+    SetName(std::move(name));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        engine_->log().Error("Layer " + std::to_string(layer) + " of '" + name() +
+                             "' is outside 0-31");
+        return;
+    }
+    layer_ = layer;
+}
+
+void GameObject::SetActive(bool active) { engine_->SetActive(*this, active); }
+
+void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
+    Component& added = *component;
+    added.gameObject_ = this;
+    added.executionOrder_ = executionOrder;
+    components_.push_back(std::move(component));
+    engine_->Register(added);
+}
+
+GameObject* GameObject::Parent() const {
+    Transform* parent = transform_->parent();
+    return parent != nullptr ? &parent->gameObject() : nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+/// Base of everything the engine owns and hands out handles to: scene objects and components.
+///
+/// The engine owns every Object; game code never frees one. Handles (`Ref`) share a small
+/// liveness token with their target, so a handle reads as null once the target is destroyed
+/// instead of dangling.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    /// False from the moment the engine destroys the object (end of the frame that asked for it).
+    bool Alive() const { return life_->alive; }
+
+private:
+    template <class T>
+    friend class Ref;
+    friend class Engine;
+
+    struct Liveness {
+        bool alive = true;
+    };
+
+    /// Called by the engine when the object is destroyed: every handle reads as null from now on.
+    void MarkDestroyed() { life_->alive = false; }
+
+    std::string name_;
+    std::shared_ptr<Liveness> life_;
+};
+
+/// A checked handle to an engine object: reads as null once the target is destroyed.
+///
+/// Hold a Ref, never a raw pointer, in anything that lives past the current call (component
+/// fields, routines that resume after a wait, event listeners).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : target_(target), life_(target ? target->life_ : nullptr) {}
+
+    /// Up-casts (Ref<Derived> to Ref<Base>).
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : target_(other.Get()), life_(other.Get() ? other.life_ : nullptr) {}
+
+    /// The target, or null when none was set or it has been destroyed.
+    T* Get() const { return life_ && life_->alive ? target_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+    void Reset() {
+        target_ = nullptr;
+        life_.reset();
+    }
+
+private:
+    template <class U>
+    friend class Ref;
+
+    T* target_ = nullptr;
+    std::shared_ptr<Object::Liveness> life_;
+};
+
+/// A down-cast that checks the dynamic type; null when the target is of another type or gone.
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& ref) {
+    return Ref<T>(dynamic_cast<T*>(ref.Get()));
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+
+/// Graphics quality state that the renderer honours.
+class QualitySettings {
+public:
+    static constexpr int kLevelCount = 4;
+
+    /// Quality level 0 (lowest) to 3; values outside are refused (kept as they are).
+    int level() const { return level_; }
+    void SetLevel(int level) {
+        if (level >= 0 && level < kLevelCount) {
+            level_ = level;
+        }
+    }
+    /// Multisample count: 1, 2, 4 or 8; other values are refused.
+    int antiAliasing() const { return antiAliasing_; }
+    void SetAntiAliasing(int samples) {
+        if (samples == 1 || samples == 2 || samples == 4 || samples == 8) {
+            antiAliasing_ = samples;
+        }
+    }
+    /// Frames per second the window paces to; -1 for the platform default.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+private:
+    int level_ = 3;
+    int antiAliasing_ = 4;
+    int targetFrameRate_ = -1;
+};
+
+} // namespace engine

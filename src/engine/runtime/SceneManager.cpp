@@ -1,0 +1,116 @@
+#include "engine/runtime/SceneManager.h"
+
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace {
+// A background load swaps in on the second frame after it was asked for, so callers see at
+// least one frame with the operation not yet done.
+constexpr int kAsyncFrames = 2;
+} // namespace
+
+void SceneManager::Register(int index, std::string name, Builder builder) {
+    if (FindEntry(index) != nullptr || FindEntry(name) != nullptr) {
+        engine_.log().Error("Scene " + std::to_string(index) + " '" + name +
+                            "' is already in the build table");
+        return;
+    }
+    table_.push_back({index, std::move(name), std::move(builder)});
+    // Entries are looked up by pointer while a load is pending; registration happens before
+    // the first load, so growing the table never invalidates one.
+}
+
+const SceneManager::Entry* SceneManager::FindEntry(int index) const {
+    for (const Entry& entry : table_) {
+        if (entry.index == index) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const SceneManager::Entry* SceneManager::FindEntry(std::string_view name) const {
+    for (const Entry& entry : table_) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void SceneManager::LoadScene(int index) {
+    const Entry* entry = FindEntry(index);
+    if (entry == nullptr) {
+        engine_.log().Error("Scene with build index " + std::to_string(index) +
+                            " couldn't be loaded because it is not in the build table");
+        return;
+    }
+    pending_ = entry;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    const Entry* entry = FindEntry(name);
+    if (entry == nullptr) {
+        engine_.log().Error("Scene '" + std::string(name) +
+                            "' couldn't be loaded because it is not in the build table");
+        return;
+    }
+    pending_ = entry;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
+    auto operation = std::make_shared<AsyncOperation>();
+    const Entry* entry = FindEntry(index);
+    if (entry == nullptr) {
+        engine_.log().Error("Scene with build index " + std::to_string(index) +
+                            " couldn't be loaded because it is not in the build table");
+        return operation;
+    }
+    async_ = std::make_unique<AsyncLoad>(AsyncLoad{entry, operation, kAsyncFrames});
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    const Entry* entry = FindEntry(name);
+    if (entry == nullptr) {
+        engine_.log().Error("Scene '" + std::string(name) +
+                            "' couldn't be loaded because it is not in the build table");
+        return std::make_shared<AsyncOperation>();
+    }
+    return LoadSceneAsync(entry->index);
+}
+
+void SceneManager::CompletePending() {
+    const Entry* entry = nullptr;
+    std::shared_ptr<AsyncOperation> operation;
+    if (pending_ != nullptr) {
+        // A plain load wins over a background one still in flight, which never completes.
+        entry = std::exchange(pending_, nullptr);
+        async_.reset();
+    } else if (async_) {
+        if (--async_->framesLeft > 0) {
+            async_->operation->progress = 0.9f;
+            return;
+        }
+        entry = async_->entry;
+        operation = async_->operation;
+        async_.reset();
+    }
+    if (entry == nullptr) {
+        return;
+    }
+    activeIndex_ = entry->index;
+    activeName_ = entry->name;
+    engine_.SwapScene(entry->index, entry->name, entry->builder);
+    if (operation) {
+        operation->isDone = true;
+        operation->progress = 1.0f;
+    }
+}
+
+} // namespace engine
