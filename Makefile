@@ -20,9 +20,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Until the game has a window, playing means running the headless tour and printing the log.
+# Until the game has a window, playing means running the headless tour of a first visit, in a
+# fresh data folder of its own so the player's saved game is left alone.
 play: build
-	$(GAME) --headless --script $(TOUR)
+	@rm -rf $(BUILD)/tour-data
+	$(GAME) --headless --data-dir $(BUILD)/tour-data --script $(TOUR)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -14,12 +14,22 @@ Game::Game(const Options& options) {
     const std::filesystem::path dir =
         options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
     engine_->prefs().Open(dir / engine::kPrefsFileName);
-    content::RegisterScenes(*engine_);
+    if (options.registerScenes) {
+        options.registerScenes(*engine_);
+    } else {
+        content::RegisterScenes(*engine_);
+    }
 }
 
-Game::~Game() { Shutdown(); }
+Game::~Game() {
+    Shutdown();
+}
 
 void Game::Boot() {
+    if (booted_) {
+        return;
+    }
+    booted_ = true;
     engine_->scenes().LoadScene(content::kLobbyScene);
     engine_->RunFrame();
 }

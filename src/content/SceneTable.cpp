@@ -1,22 +1,41 @@
 #include "content/SceneTable.h"
 
+#include "content/cars/CarCatalogue.h"
+#include "content/lobby/LobbyParts.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "game/garage/VehicleLoader.h"
+
+#include <string>
+#include <utility>
 
 namespace content {
 
+namespace {
+
+// A scene still to be built: its root, and the spot where the car chosen in the lobby appears.
+void BuildStub(engine::Engine& e, std::string name) {
+    engine::GameObject* root = e.CreateObject(std::move(name));
+    e.CreateObject("CarSpawn", &root->transform())
+        ->AddComponent<game::VehicleLoader>()
+        ->vehiclesPaths = cars::CarPaths();
+}
+
+} // namespace
+
 void RegisterScenes(engine::Engine& engine) {
+    cars::RegisterCarTemplates(engine);
     engine::SceneManager& scenes = engine.scenes();
     // The lobby is the showroom garage that every drive exits to, so it answers to "Garage";
     // the tuning garage is the parts shop, so the showroom's shop button ("Shop") opens it.
-    scenes.Register(kLobbyScene, "Garage", [](engine::Engine& e) { e.CreateObject("Lobby"); });
+    scenes.Register(kLobbyScene, "Garage", lobby::BuildLobbyScene);
     scenes.Register(kFreeRideScene, "FreeRide",
-                    [](engine::Engine& e) { e.CreateObject("FreeRide"); });
-    scenes.Register(kGarageScene, "Shop", [](engine::Engine& e) { e.CreateObject("Tuning"); });
+                    [](engine::Engine& e) { BuildStub(e, "FreeRide"); });
+    scenes.Register(kGarageScene, "Shop", [](engine::Engine& e) { BuildStub(e, "Tuning"); });
     scenes.Register(kRankedSummerScene, "PassSummer",
-                    [](engine::Engine& e) { e.CreateObject("PassSummer"); });
+                    [](engine::Engine& e) { BuildStub(e, "PassSummer"); });
     scenes.Register(kRankedWinterScene, "PassWinter",
-                    [](engine::Engine& e) { e.CreateObject("PassWinter"); });
+                    [](engine::Engine& e) { BuildStub(e, "PassWinter"); });
 }
 
 } // namespace content

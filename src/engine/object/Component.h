@@ -16,8 +16,8 @@ struct PointerEvent;
 class Routine;
 class RoutineHandle;
 
-/// A behaviour attached to a scene object. The engine calls its hooks; see `Lifecycle.h` for
-/// the order in which it does so.
+/// A behaviour attached to a scene object. The engine calls its hooks; see `Engine.h` for the
+/// order in which it does so.
 ///
 /// Components are created with `GameObject::AddComponent<T>()` and owned by their object.
 /// A component type may set `static constexpr int kExecutionOrder` (lower runs first, default
@@ -93,6 +93,9 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    // Its enable hook has run and its disable hook has not run since: the two always pair up,
+    // so a component that switches itself off in its creation step is never "disabled".
+    bool live_ = false;
     bool destroyQueued_ = false;
     bool isTransform_ = false;
     std::uint8_t hooks_ = kHookUpdate | kHookLateUpdate | kHookFixedUpdate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -41,6 +42,18 @@ private:
     std::shared_ptr<Liveness> life_;
 };
 
+/// Thrown when game code reaches through a handle whose target is gone (or was never set). The
+/// hook guard turns it into an error line and ends that hook, as a missing object would in a
+/// managed engine, instead of a crash.
+class MissingObjectError : public std::runtime_error {
+public:
+    MissingObjectError();
+};
+
+namespace detail {
+[[noreturn]] void ThrowMissingObject();
+} // namespace detail
+
 /// A checked handle to an engine object: reads as null once the target is destroyed.
 ///
 /// Hold a Ref, never a raw pointer, in anything that lives past the current call (component
@@ -59,8 +72,15 @@ public:
 
     /// The target, or null when none was set or it has been destroyed.
     T* Get() const { return life_ && life_->alive ? target_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target; throws MissingObjectError when there is none.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* target = Get();
+        if (target == nullptr) {
+            detail::ThrowMissingObject();
+        }
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }

@@ -54,6 +54,8 @@ void Engine::Guard(const char* what, const std::function<void()>& hook) {
         hook();
     } catch (const std::exception& error) {
         log_->Error(std::string(what) + ": " + error.what());
+    } catch (...) {
+        log_->Error(std::string(what) + ": an exception of an unknown type");
     }
 }
 
@@ -65,7 +67,18 @@ void GuardHook(Engine& engine, Component& component, const char* hook, Call&& ca
         call(component);
     } catch (const std::exception& error) {
         engine.log().Error(component.gameObject().name() + "." + hook + ": " + error.what());
+    } catch (...) {
+        engine.log().Error(component.gameObject().name() + "." + hook +
+                           ": an exception of an unknown type");
     }
+}
+
+// The enable and disable hooks, kept in pairs.
+void Enable(Engine& engine, Component& component) {
+    GuardHook(engine, component, "OnEnable", [](Component& c) { c.OnEnable(); });
+}
+void Disable(Engine& engine, Component& component) {
+    GuardHook(engine, component, "OnDisable", [](Component& c) { c.OnDisable(); });
 }
 } // namespace
 
@@ -113,8 +126,9 @@ void Engine::AwakeAndEnable(Component& component) {
     }
     // The creation step may have hidden the object or disabled the component.
     if (component.enabled_ && component.gameObject_->activeInHierarchy_ &&
-        !component.destroyQueued_) {
-        GuardHook(*this, component, "OnEnable", [](Component& c) { c.OnEnable(); });
+        !component.destroyQueued_ && !component.live_) {
+        component.live_ = true;
+        Enable(*this, component);
         QueueStart(component);
     }
 }
@@ -153,6 +167,9 @@ void Engine::SetActive(GameObject& object, bool active) {
         return;
     }
     object.activeSelf_ = active;
+    // Components shown for the first time get their creation steps in execution order, as in
+    // a scene load; the scope closes (and runs them) before this returns.
+    BuildScope scope(*this);
     Transform* parent = object.transform_->parent();
     PropagateActivity(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
 }
@@ -184,8 +201,9 @@ void Engine::PropagateActivity(GameObject& object, bool parentActive) {
         for (std::size_t i = 0; i < object.components_.size(); ++i) {
             Component& component = *object.components_[i];
             routines_->StopAll(component);
-            if (component.awake_ && component.enabled_ && !component.isTransform_) {
-                GuardHook(*this, component, "OnDisable", [](Component& c) { c.OnDisable(); });
+            if (component.live_) {
+                component.live_ = false;
+                Disable(*this, component);
             }
         }
     }
@@ -204,11 +222,13 @@ void Engine::SetEnabled(Component& component, bool enabled) {
         component.destroyQueued_) {
         return;
     }
-    if (enabled) {
-        GuardHook(*this, component, "OnEnable", [](Component& c) { c.OnEnable(); });
+    if (enabled && !component.live_) {
+        component.live_ = true;
+        Enable(*this, component);
         QueueStart(component);
-    } else {
-        GuardHook(*this, component, "OnDisable", [](Component& c) { c.OnDisable(); });
+    } else if (!enabled && component.live_) {
+        component.live_ = false;
+        Disable(*this, component);
     }
 }
 
@@ -359,14 +379,21 @@ void Engine::RunFrame(float unscaledSeconds) {
 
 void Engine::CompleteSceneLoad() { scenes_->CompletePending(); }
 
-void Engine::SwapScene(int, const std::string&, const std::function<void(Engine&)>& builder) {
-    prefs_->Save();
+void Engine::SwapScene(int index, const std::string& name,
+                       const std::function<void(Engine&)>& builder) {
     for (Transform* root : std::vector<Transform*>(roots_)) {
         if (!root->gameObject().persistent_) {
             Destroy(&root->gameObject());
         }
     }
     DestroyQueued();
+    // Flushed once the old scene is gone, so whatever its disable and destroy steps wrote is
+    // on disk too.
+    prefs_->Save();
+    // The old scene is gone while it is still the active one; the new scene's creation steps
+    // see themselves in place.
+    scenes_->activeIndex_ = index;
+    scenes_->activeName_ = name;
     BuildScope scope(*this);
     Guard("Scene builder", [&] { builder(*this); });
 }
@@ -449,6 +476,8 @@ void Engine::RunHookList(std::vector<Component*>& list, std::uint8_t bit, Hook&&
             hook(*component);
         } catch (const std::exception& error) {
             log_->Error(component->gameObject_->name() + ": " + error.what());
+        } catch (...) {
+            log_->Error(component->gameObject_->name() + ": an exception of an unknown type");
         }
         if (!(component->hooks_ & bit)) {
             pruneLists_ = true;
@@ -472,12 +501,14 @@ void Engine::DestroyQueued() {
         objects.swap(destroyObjects_);
 
         std::vector<Component*> dying;
+        std::vector<Component*> lone; // components removed from objects that stay
         for (Component* component : components) {
             if (component->destroyQueued_) {
-                continue;
+                continue; // asked twice, or already gone with its object
             }
             component->destroyQueued_ = true;
             dying.push_back(component);
+            lone.push_back(component);
         }
         std::vector<GameObject*> dyingObjects;
         for (GameObject* object : objects) {
@@ -503,9 +534,9 @@ void Engine::DestroyQueued() {
         // Disable hooks first, then destroy hooks, as the object goes away.
         for (Component* component : dying) {
             routines_->StopAll(*component);
-            if (component->awake_ && component->enabled_ && !component->isTransform_ &&
-                component->gameObject_->activeInHierarchy_) {
-                GuardHook(*this, *component, "OnDisable", [](Component& c) { c.OnDisable(); });
+            if (component->live_) {
+                component->live_ = false;
+                Disable(*this, *component);
             }
         }
         for (Component* component : dying) {
@@ -525,7 +556,7 @@ void Engine::DestroyQueued() {
             std::erase_if(*list, dead);
         }
         // Free lone components, then whole objects (roots of destroyed subtrees detach first).
-        for (Component* component : components) {
+        for (Component* component : lone) {
             GameObject& owner = *component->gameObject_;
             if (owner.destroyQueued_) {
                 continue;

@@ -73,6 +73,9 @@ void RoutineScheduler::Resume(RoutineState& state) {
     } catch (const std::exception& error) {
         log_.Error(std::string("Routine stopped by an error: ") + error.what());
         state.finished = true;
+    } catch (...) {
+        log_.Error("Routine stopped by an exception of an unknown type");
+        state.finished = true;
     }
     state.running = false;
     if (state.coroutine.done()) {
@@ -80,9 +83,23 @@ void RoutineScheduler::Resume(RoutineState& state) {
     }
     if (state.finished) {
         Finish(state);
+        ResumeWaitersOf(state);
         return;
     }
     AfterSuspend(state);
+}
+
+void RoutineScheduler::ResumeWaitersOf(const RoutineState& ended) {
+    // A routine awaiting another one goes on as soon as that one ends, at the same point of the
+    // frame, whatever order the two were started in.
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> waiter = routines_[i];
+        if (!waiter->finished && !waiter->running && waiter->wait == WaitKind::Routine &&
+            waiter->awaited.lock().get() == &ended) {
+            Resume(*waiter);
+        }
+    }
 }
 
 void RoutineScheduler::AfterSuspend(RoutineState& state) {

@@ -53,6 +53,7 @@ private:
     void Resume(RoutineState& state);
     void Finish(RoutineState& state);
     void AfterSuspend(RoutineState& state);
+    void ResumeWaitersOf(const RoutineState& ended);
     template <class Due>
     void ResumeWhere(Due&& due);
     void Compact();

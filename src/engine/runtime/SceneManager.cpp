@@ -21,8 +21,6 @@ void SceneManager::Register(int index, std::string name, Builder builder) {
         return;
     }
     table_.push_back({index, std::move(name), std::move(builder)});
-    // Entries are looked up by pointer while a load is pending; registration happens before
-    // the first load, so growing the table never invalidates one.
 }
 
 const SceneManager::Entry* SceneManager::FindEntry(int index) const {
@@ -50,7 +48,7 @@ void SceneManager::LoadScene(int index) {
                             " couldn't be loaded because it is not in the build table");
         return;
     }
-    pending_ = entry;
+    pending_ = entry->index;
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -60,7 +58,7 @@ void SceneManager::LoadScene(std::string_view name) {
                             "' couldn't be loaded because it is not in the build table");
         return;
     }
-    pending_ = entry;
+    pending_ = entry->index;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
@@ -71,7 +69,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
                             " couldn't be loaded because it is not in the build table");
         return operation;
     }
-    async_ = std::make_unique<AsyncLoad>(AsyncLoad{entry, operation, kAsyncFrames});
+    async_ = std::make_unique<AsyncLoad>(AsyncLoad{index, operation, kAsyncFrames});
     return operation;
 }
 
@@ -86,27 +84,28 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 void SceneManager::CompletePending() {
-    const Entry* entry = nullptr;
+    std::optional<int> index;
     std::shared_ptr<AsyncOperation> operation;
-    if (pending_ != nullptr) {
+    if (pending_) {
         // A plain load wins over a background one still in flight, which never completes.
-        entry = std::exchange(pending_, nullptr);
+        index = std::exchange(pending_, std::nullopt);
         async_.reset();
     } else if (async_) {
         if (--async_->framesLeft > 0) {
             async_->operation->progress = 0.9f;
             return;
         }
-        entry = async_->entry;
+        index = async_->index;
         operation = async_->operation;
         async_.reset();
     }
+    const Entry* entry = index ? FindEntry(*index) : nullptr;
     if (entry == nullptr) {
         return;
     }
-    activeIndex_ = entry->index;
-    activeName_ = entry->name;
-    engine_.SwapScene(entry->index, entry->name, entry->builder);
+    // A copy: the builder may register scenes and so move the table's entries.
+    const Entry scene = *entry;
+    engine_.SwapScene(scene.index, scene.name, scene.builder); // sets the active scene
     if (operation) {
         operation->isDone = true;
         operation->progress = 1.0f;

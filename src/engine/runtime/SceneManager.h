@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     /// The scene in place, -1 and "" before the first load.
     int activeSceneIndex() const { return activeIndex_; }
     const std::string& activeSceneName() const { return activeName_; }
-    bool LoadPending() const { return pending_ != nullptr || async_ != nullptr; }
+    bool LoadPending() const { return pending_.has_value() || async_ != nullptr; }
 
     const Entry* FindEntry(int index) const;
     const Entry* FindEntry(std::string_view name) const;
@@ -59,15 +60,16 @@ private:
     // Called by the engine at the start of each frame.
     void CompletePending();
 
+    // Loads name their scene by build index: the table may still grow while one is pending.
     struct AsyncLoad {
-        const Entry* entry;
+        int index;
         std::shared_ptr<AsyncOperation> operation;
         int framesLeft;
     };
 
     Engine& engine_;
     std::vector<Entry> table_;
-    const Entry* pending_ = nullptr;
+    std::optional<int> pending_;
     std::unique_ptr<AsyncLoad> async_;
     int activeIndex_ = -1;
     std::string activeName_;

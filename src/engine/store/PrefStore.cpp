@@ -275,9 +275,9 @@ void PrefStore::Save() {
 
     const std::size_t count = writeAll_ ? values_.size() : dirty_.size();
     const auto fail = [&](const std::string& reason) {
-        log_.Critical("Could not save preferences to " + Quote(file_) + ": " + reason + "; " +
-                      std::to_string(count) +
-                      " changed keys stay in memory and the next save retries.");
+        log_.Critical("Could not save preferences to " + Quote(file_) + ": " + reason +
+                      "; the changes to " + std::to_string(count) +
+                      " keys stay in memory and the next save retries.");
         Disconnect();
         writeAll_ = true;
     };

@@ -1,0 +1,534 @@
+#include "app/Driver.h"
+
+#include "app/Dump.h"
+#include "app/Game.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/runtime/Time.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiInput.h"
+#include "game/ads/ManagerForAds.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+/// Ends the run: the exit status and the message for the failing line.
+struct Stop {
+    int status;
+    std::string message;
+};
+
+[[noreturn]] void ScriptError(std::string message) {
+    throw Stop{kExitScriptError, std::move(message)};
+}
+
+[[noreturn]] void Expectation(std::string message) {
+    throw Stop{kExitFailedExpect, std::move(message)};
+}
+
+/// A text in double quotes, escaped as the script language writes it, so a message stays on one
+/// line and can be pasted back into a script.
+std::string QuoteText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        default:
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string DescribeScene(int index, const std::string& name) {
+    return "scene " + std::to_string(index) + " " + QuoteText(name);
+}
+
+std::string DescribeScene(const std::variant<std::int32_t, std::string>& scene) {
+    if (const auto* index = std::get_if<std::int32_t>(&scene)) {
+        return "scene " + std::to_string(*index);
+    }
+    return "scene " + QuoteText(std::get<std::string>(scene));
+}
+
+/// What kind of widget an object is, for refusals ("a toggle", "a text label"); "" for none.
+std::string WidgetKind(const engine::GameObject& object) {
+    if (object.GetComponent<engine::Button>() != nullptr) {
+        return "a button";
+    }
+    if (object.GetComponent<engine::Toggle>() != nullptr) {
+        return "a toggle";
+    }
+    if (object.GetComponent<engine::Slider>() != nullptr) {
+        return "a slider";
+    }
+    if (object.GetComponent<engine::Scrollbar>() != nullptr) {
+        return "a scrollbar";
+    }
+    if (object.GetComponent<engine::Text>() != nullptr) {
+        return "a text label";
+    }
+    return "";
+}
+
+[[noreturn]] void WrongKind(std::string_view verb, const std::string& path,
+                            const engine::GameObject& object, std::string_view wanted) {
+    const std::string kind = WidgetKind(object);
+    ScriptError("cannot " + std::string(verb) + " " + path + ": '" + object.name() + "' is " +
+                (kind.empty() ? "not a widget" : kind + ", not " + std::string(wanted)));
+}
+
+engine::ContactPhase ToEngine(command::Contact::Phase phase) {
+    switch (phase) {
+    case command::Contact::Phase::Begin:
+        return engine::ContactPhase::Enter;
+    case command::Contact::Phase::Stay:
+        return engine::ContactPhase::Stay;
+    case command::Contact::Phase::End:
+        break;
+    }
+    return engine::ContactPhase::Exit;
+}
+
+engine::TriggerPhase ToEngine(command::Trigger::Phase phase) {
+    switch (phase) {
+    case command::Trigger::Phase::Enter:
+        return engine::TriggerPhase::Enter;
+    case command::Trigger::Phase::Stay:
+        return engine::TriggerPhase::Stay;
+    case command::Trigger::Phase::Exit:
+        break;
+    }
+    return engine::TriggerPhase::Exit;
+}
+
+std::optional<PrefValue> ReadPref(const engine::PrefStore& prefs, std::string_view key) {
+    if (!prefs.HasKey(key)) {
+        return std::nullopt;
+    }
+    for (const engine::PrefStore::Entry& entry : prefs.Entries()) {
+        if (entry.key == key) {
+            return entry.isFloat ? PrefValue::Float(entry.floatValue)
+                                 : PrefValue::Int(entry.intValue);
+        }
+    }
+    return std::nullopt;
+}
+
+/// Runs the commands of one script against one game.
+class Runner {
+public:
+    Runner(Game& game, std::ostream& out) : engine_(game.engine()), out_(out) {}
+
+    void Execute(const command::Action& action) {
+        std::visit([this](const auto& c) { Do(c); }, action);
+    }
+
+private:
+    // ---- Time and scenes ----
+
+    void Do(const command::Frames& c) {
+        for (std::int32_t i = 0; i < c.count; ++i) {
+            engine_.RunFrame();
+        }
+    }
+
+    // Each frame counts its game time; a frame with none (time scale 0) counts its frame step
+    // instead, so a wait while the game is paused ends rather than running forever.
+    void Do(const command::Wait& c) {
+        const double target = static_cast<double>(c.seconds);
+        double passed = 0.0;
+        while (passed < target) {
+            engine_.RunFrame();
+            const float step = engine_.time().deltaTime();
+            passed += static_cast<double>(step > 0.0f ? step : engine_.time().unscaledDeltaTime());
+        }
+    }
+
+    void Do(const command::Load& c) {
+        engine::SceneManager& scenes = engine_.scenes();
+        if (const auto* index = std::get_if<std::int32_t>(&c.scene)) {
+            if (scenes.FindEntry(*index) == nullptr) {
+                ScriptError("no " + DescribeScene(c.scene) + " in the build table");
+            }
+            scenes.LoadScene(*index);
+        } else {
+            const std::string& name = std::get<std::string>(c.scene);
+            if (scenes.FindEntry(name) == nullptr) {
+                ScriptError("no " + DescribeScene(c.scene) + " in the build table");
+            }
+            scenes.LoadScene(name);
+        }
+        engine_.RunFrame();
+    }
+
+    // ---- Input ----
+    // Device input is set before the frame, so every step of the frame (physics included) sees
+    // it; widget input goes through the frame's input point, as a player's would.
+
+    void Do(const command::Hold& c) {
+        engine_.input().SetPrimaryPointer(c.on);
+        engine_.RunFrame();
+    }
+
+    void Do(const command::Key& c) {
+        engine_.input().TapKey(c.name);
+        engine_.RunFrame();
+    }
+
+    void Do(const command::Axis& c) {
+        engine_.input().SetAxis(c.name, c.value);
+        engine_.RunFrame();
+    }
+
+    void Do(const command::Press& c) {
+        engine::GameObject& object = Find(c.path);
+        if (object.GetComponent<engine::Button>() == nullptr &&
+            object.GetComponent<engine::PointerEvents>() == nullptr) {
+            WrongKind("press", c.path, object, "a button");
+        }
+        Operate("press", c.path, object, [](engine::GameObject& target, std::string* whyNot) {
+            return engine::UiInput::Click(target, whyNot);
+        });
+    }
+
+    void Do(const command::Slide& c) {
+        engine::GameObject& object = Find(c.path);
+        if (object.GetComponent<engine::Slider>() == nullptr &&
+            object.GetComponent<engine::Scrollbar>() == nullptr) {
+            WrongKind("slide", c.path, object, "a slider or scrollbar");
+        }
+        Operate("slide", c.path, object,
+                [value = c.value](engine::GameObject& target, std::string* whyNot) {
+                    return engine::UiInput::SlideTo(target, value, whyNot);
+                });
+    }
+
+    // Sets the state the player's click would reach; a toggle already in that state stays as it
+    // is and raises nothing.
+    void Do(const command::Toggle& c) {
+        engine::GameObject& object = Find(c.path);
+        if (object.GetComponent<engine::Toggle>() == nullptr) {
+            WrongKind("toggle", c.path, object, "a toggle");
+        }
+        Operate("toggle", c.path, object,
+                [on = c.on](engine::GameObject& target, std::string* whyNot) {
+                    if (!engine::UiInput::CanReceiveInput(target, whyNot)) {
+                        return false;
+                    }
+                    engine::Toggle* toggle = target.GetComponent<engine::Toggle>();
+                    if (toggle == nullptr) {
+                        *whyNot = "'" + target.name() + "' has no toggle";
+                        return false;
+                    }
+                    toggle->SetIsOn(on);
+                    return true;
+                });
+    }
+
+    void Do(const command::Pointer& c) {
+        Operate(c.down ? "pointer down on" : "pointer up on", c.path, Find(c.path),
+                [down = c.down](engine::GameObject& target, std::string* whyNot) {
+                    return down ? engine::UiInput::PointerDown(target, whyNot)
+                                : engine::UiInput::PointerUp(target, whyNot);
+                });
+    }
+
+    void Do(const command::Drag& c) {
+        Operate(
+            "drag", c.path, Find(c.path),
+            [delta = engine::Vector2(c.dx, c.dy)](engine::GameObject& target, std::string* whyNot) {
+                return engine::UiInput::Drag(target, delta, whyNot);
+            });
+    }
+
+    // ---- Physics ----
+    // Synthetic contacts and overlaps are delivered at the input point of one frame, guarded
+    // like any input event; objects a collision could not reach (hidden ones) are refused.
+
+    void Do(const command::Contact& c) {
+        const engine::ContactPhase phase = ToEngine(c.phase);
+        Deliver("contact", c.a, c.b, false,
+                [phase](engine::PhysicsWorld& world, engine::GameObject& a, engine::GameObject& b) {
+                    world.InjectContact(a, b, phase);
+                    return true;
+                });
+    }
+
+    void Do(const command::Trigger& c) {
+        const engine::TriggerPhase phase = ToEngine(c.phase);
+        Deliver("trigger", c.trigger, c.other, true,
+                [phase](engine::PhysicsWorld& world, engine::GameObject& trigger,
+                        engine::GameObject& other) {
+                    return world.InjectTrigger(trigger, other, phase);
+                });
+    }
+
+    template <class Inject>
+    void Deliver(std::string_view verb, const std::string& pathA, const std::string& pathB,
+                 bool needColliders, Inject inject) {
+        engine::GameObject& a = Find(pathA);
+        engine::GameObject& b = Find(pathB);
+        const std::string what = std::string(verb) + " between " + pathA + " and " + pathB;
+        const auto check = [&](const std::string& path, const engine::GameObject& object) {
+            if (!object.activeInHierarchy()) {
+                ScriptError("cannot deliver " + what + ": " + path + " is " +
+                            (object.activeSelf() ? "under a hidden parent" : "hidden"));
+            }
+            if (needColliders && object.GetComponentInChildren<engine::Collider>(true) == nullptr) {
+                ScriptError("cannot deliver " + what + ": " + path + " has no collider");
+            }
+        };
+        check(pathA, a);
+        check(pathB, b);
+        auto delivered = std::make_shared<bool>(false);
+        engine_.QueueInput([this, inject, delivered, refA = engine::Ref<engine::GameObject>(&a),
+                            refB = engine::Ref<engine::GameObject>(&b)] {
+            if (refA && refB) {
+                *delivered = inject(engine_.physics(), *refA, *refB);
+            }
+        });
+        engine_.RunFrame();
+        if (!*delivered) {
+            ScriptError("cannot deliver " + what +
+                        ": an object was gone at the frame's input point, or lacked a collider");
+        }
+    }
+
+    // ---- Ads ----
+    // The rewarded video plays over the game until the SDK ends it; these end it at once, as a
+    // player watching to the end or closing it would. A completion reaches the game in the frame
+    // this runs.
+
+    void Do(const command::Ad& c) {
+        const auto& manager = game::ManagerForAds::_manager;
+        if (manager == nullptr || !manager->IsPlaying()) {
+            ScriptError(std::string("cannot ") + (c.complete ? "complete" : "close") +
+                        " the rewarded video: none is playing");
+        }
+        if (c.complete) {
+            manager->CompleteAd();
+        } else {
+            manager->CloseAd();
+        }
+        engine_.RunFrame();
+    }
+
+    // ---- Store and prints ----
+
+    void Do(const command::SetPref& c) {
+        if (c.value.isFloat) {
+            engine_.prefs().SetFloat(c.key, c.value.floatValue);
+        } else {
+            engine_.prefs().SetInt(c.key, c.value.intValue);
+        }
+    }
+
+    void Do(const command::PrintPrefs&) { out_ << DumpPrefs(engine_.prefs()) << std::flush; }
+
+    void Do(const command::PrintScene& c) {
+        out_ << (c.path.empty() ? DumpScene(engine_) : DumpObject(Find(c.path))) << std::flush;
+    }
+
+    void Do(const command::PrintLog&) { out_ << DumpLog(engine_.log()) << std::flush; }
+
+    // ---- Expectations ----
+
+    void Do(const command::ExpectPref& c) {
+        const std::optional<PrefValue> found = ReadPref(engine_.prefs(), c.key);
+        const std::string subject = "pref " + QuoteText(c.key);
+        if (!c.value) {
+            if (found) {
+                Expectation("expected " + subject + " absent, found " + Describe(*found));
+            }
+            return;
+        }
+        if (!found) {
+            Expectation("expected " + subject + " = " + Describe(*c.value) + ", found it absent");
+        }
+        if (!(*found == *c.value)) {
+            std::string message =
+                "expected " + subject + " = " + Describe(*c.value) + ", found " + Describe(*found);
+            if (found->isFloat != c.value->isFloat) {
+                message += c.value->isFloat ? " (a float expectation does not match an int key)"
+                                            : " (an int expectation does not match a float key)";
+            }
+            Expectation(message);
+        }
+    }
+
+    void Do(const command::ExpectText& c) {
+        const engine::Text* label = Find(c.path).GetComponent<engine::Text>();
+        if (label == nullptr) {
+            ScriptError(c.path + " has no Text");
+        }
+        if (label->text() != c.text) {
+            Expectation("expected text " + QuoteText(c.text) + " at " + c.path + ", found " +
+                        QuoteText(label->text()));
+        }
+    }
+
+    void Do(const command::ExpectActive& c) {
+        const bool active = Find(c.path).activeInHierarchy();
+        if (active != c.active) {
+            Expectation("expected " + c.path + " active " + (c.active ? "true" : "false") +
+                        ", found " + (active ? "true" : "false"));
+        }
+    }
+
+    void Do(const command::ExpectScene& c) {
+        const engine::SceneManager& scenes = engine_.scenes();
+        const int index = scenes.activeSceneIndex();
+        const std::string& name = scenes.activeSceneName();
+        const bool matches = std::holds_alternative<std::int32_t>(c.scene)
+                                 ? std::get<std::int32_t>(c.scene) == index
+                                 : std::get<std::string>(c.scene) == name;
+        if (!matches) {
+            Expectation("expected " + DescribeScene(c.scene) + ", found " +
+                        DescribeScene(index, name));
+        }
+    }
+
+    void Do(const command::ExpectLog& c) {
+        const engine::Log& log = engine_.log();
+        if (!log.Contains(c.fragment)) {
+            const std::size_t kept = log.Entries().size();
+            Expectation("expected a log line containing " + QuoteText(c.fragment) +
+                        ", found none in " + std::to_string(kept) +
+                        (kept == 1 ? " log line" : " log lines"));
+        }
+    }
+
+    // ---- Objects ----
+
+    /// Checks that the player could use `object` now, queues `use` for the input point of the
+    /// next frame and runs that frame. A refusal at either moment (the frame's scene load may
+    /// have changed things) stops the script with the reason.
+    template <class Use>
+    void Operate(std::string_view verb, const std::string& path, engine::GameObject& object,
+                 Use use) {
+        std::string whyNot;
+        if (!engine::UiInput::CanReceiveInput(object, &whyNot)) {
+            ScriptError("cannot " + std::string(verb) + " " + path + ": " + whyNot);
+        }
+        struct Outcome {
+            bool delivered = false;
+            std::string whyNot = "the object was destroyed before the frame's input point";
+        };
+        auto outcome = std::make_shared<Outcome>();
+        engine_.QueueInput([target = engine::Ref<engine::GameObject>(&object), outcome, use] {
+            if (engine::GameObject* live = target.Get()) {
+                outcome->delivered = use(*live, &outcome->whyNot);
+            }
+        });
+        engine_.RunFrame();
+        if (!outcome->delivered) {
+            ScriptError("cannot " + std::string(verb) + " " + path + ": " + outcome->whyNot);
+        }
+    }
+
+    /// The object a PATH names: "#Tag" is the first object with that tag, hidden ones included;
+    /// anything else a path of names from a root.
+    engine::GameObject& Find(const std::string& path) const {
+        if (path.starts_with('#')) {
+            engine::GameObject* tagged = engine_.FindWithTag(path.substr(1), true);
+            if (tagged == nullptr) {
+                ScriptError("no object tagged " + QuoteText(path.substr(1)));
+            }
+            return *tagged;
+        }
+        engine::GameObject* found = engine_.FindByPath(path);
+        if (found == nullptr) {
+            ScriptError("no object at " + path);
+        }
+        return *found;
+    }
+
+    engine::Engine& engine_;
+    std::ostream& out_;
+};
+
+} // namespace
+
+std::optional<Script> LoadScript(const std::string& file, std::istream& in, std::ostream& err) {
+    std::string text;
+    std::string name = file;
+    if (file == "-") {
+        name = "<stdin>";
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            err << name << ": cannot read the script\n";
+            return std::nullopt;
+        }
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) {
+            err << name << ": cannot read the script (it is a folder)\n";
+            return std::nullopt;
+        }
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream) {
+            err << name << ": cannot read the script (" << std::strerror(errno) << ")\n";
+            return std::nullopt;
+        }
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        if (stream.bad()) {
+            err << name << ": cannot read the script (" << std::strerror(errno) << ")\n";
+            return std::nullopt;
+        }
+    }
+    ParseResult parsed = ParseScript(text, name);
+    if (parsed.error) {
+        err << FormatLocation(name, parsed.error->line, parsed.error->message) << '\n';
+        return std::nullopt;
+    }
+    return std::move(parsed.script);
+}
+
+int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream& err) {
+    game.Boot();
+    Runner runner(game, out);
+    int status = kExitFinished;
+    for (const Command& command : script.commands) {
+        try {
+            runner.Execute(command.action);
+        } catch (const Stop& stop) {
+            err << FormatLocation(script.file, command.line, stop.message) << '\n' << std::flush;
+            status = stop.status;
+            break;
+        }
+    }
+    game.Shutdown();
+    return status;
+}
+
+} // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "content/ui/UiBuilder.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace content::lobby {
+
+/// What the sections of the lobby scene share while it is being built.
+///
+/// The sections are built in this order: showroom, lobby screen, ad manager, settings. Each one
+/// fills in what the later ones use; the settings go last because the language components need
+/// every translated text of the scene.
+struct LobbyParts {
+    explicit LobbyParts(engine::Engine& e) : engine(e) {}
+
+    engine::Engine& engine;
+    /// "Canvas": the root of the lobby's interface.
+    engine::Transform* canvas = nullptr;
+    /// "Showroom": the root of the lobby's 3D world (the car stand, the orbiting camera).
+    engine::Transform* world = nullptr;
+    /// Every text of the lobby that exists once per language.
+    ui::TextSets texts;
+    /// "Canvas/Loading": the overlay shown before a scene change (starts hidden).
+    engine::GameObject* loading = nullptr;
+
+    /// Set by the showroom: the wallet's balance label.
+    engine::Text* coinsLabel = nullptr;
+    /// Set by the showroom: "Canvas/Showroom", the panel with the car chooser's buttons, price,
+    /// lock badge and too-few-coins window (its children keep their places if it is re-parented).
+    engine::Transform* showroomPanel = nullptr;
+    /// Set by the lobby screen: the label with the rewarded videos left.
+    engine::Text* adsLeftLabel = nullptr;
+    /// Set by the lobby screen: the first-run language prompt ("Canvas/LanguagePrompt", hidden
+    /// until the lobby screen shows it) and its two buttons, which choose the language.
+    engine::GameObject* languagePrompt = nullptr;
+    engine::Button* languageButtonRussian = nullptr;
+    engine::Button* languageButtonEnglish = nullptr;
+    /// Set by the lobby screen: the three overlapping panels of the settings menu page, each
+    /// brought to the front by its tab: language and volume, controls, graphics
+    /// ("Canvas/Pages/Settings/Panels/Language", ".../Controls", ".../Graphics").
+    engine::Transform* settingsLanguagePanel = nullptr;
+    engine::Transform* settingsControlsPanel = nullptr;
+    engine::Transform* settingsGraphicsPanel = nullptr;
+};
+
+/// The sections, each in its own file.
+void BuildShowroom(LobbyParts& parts);
+void BuildLobbyScreen(LobbyParts& parts);
+void BuildAdManager(LobbyParts& parts);
+void BuildSettings(LobbyParts& parts);
+
+/// Builds the whole lobby scene.
+void BuildLobbyScene(engine::Engine& engine);
+
+} // namespace content::lobby

@@ -1,0 +1,23 @@
+#include "content/lobby/LobbyParts.h"
+
+#include "engine/runtime/Engine.h"
+
+namespace content::lobby {
+
+void BuildLobbyScene(engine::Engine& engine) {
+    LobbyParts parts(engine);
+    parts.canvas = &ui::Panel(engine, nullptr, "Canvas", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})
+                        ->transform();
+    parts.world = &engine.CreateObject("Showroom")->transform();
+    parts.loading = ui::Panel(engine, parts.canvas, "Loading", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    ui::TranslatedLabel(engine, &parts.loading->transform(), "Caption", "Загрузка...",
+                        "Loading...", parts.texts, {{0.0f, 0.0f}, {600.0f, 80.0f}});
+    parts.loading->SetActive(false);
+
+    BuildShowroom(parts);
+    BuildLobbyScreen(parts);
+    BuildAdManager(parts);
+    BuildSettings(parts);
+}
+
+} // namespace content::lobby

@@ -1,0 +1,187 @@
+#include "content/cars/CarCatalogue.h"
+#include "content/lobby/LobbyParts.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/garage/T_Money.h"
+#include "game/garage/VehicleSelect.h"
+#include "game/state/SavedKeys.h"
+#include "kit/camera/FreeLookCamera.h"
+
+#include <string>
+
+namespace content::lobby {
+
+namespace {
+
+// A button with a caption in both languages.
+engine::Button* CaptionedButton(LobbyParts& parts, engine::Transform* parent, std::string name,
+                                std::string russian, std::string english, const ui::Rect& rect) {
+    engine::Button* button = ui::Button(parts.engine, parent, std::move(name), rect);
+    ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", std::move(russian),
+                        std::move(english), parts.texts, {{0.0f, 0.0f}, rect.size});
+    return button;
+}
+
+// The 3D side: the stand the car is placed on and the camera orbiting it.
+engine::Transform* BuildStand(LobbyParts& parts) {
+    engine::Engine& engine = parts.engine;
+    engine::Transform* point = &engine.CreateObject("CarStand", parts.world)->transform();
+    point->SetPosition({0.0f, 0.0f, 0.0f});
+    point->SetEulerAngles({0.0f, 150.0f, 0.0f});
+
+    engine::GameObject* rig = engine.CreateObject("Camera", parts.world);
+    rig->SetTag("CM");
+    auto* orbit = rig->AddComponent<kit::camera::FreeLookCamera>();
+    // Rings wide enough for the longest car: high and close, eye level, low and wide.
+    orbit->m_Orbits = {{{4.0f, 4.5f}, {1.6f, 6.5f}, {0.4f, 5.5f}}};
+    orbit->follow = point;
+    orbit->lookAt = point;
+    rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
+    return point;
+}
+
+// The balance in the top corner; the wallet's sounds play on its own object.
+game::T_Money* BuildWallet(LobbyParts& parts) {
+    engine::Engine& engine = parts.engine;
+    engine::GameObject* wallet = ui::Panel(engine, parts.canvas, "Wallet",
+                                           {{-180.0f, -60.0f}, {320.0f, 80.0f}, {1.0f, 1.0f}});
+    auto* coins =
+        ui::Label(engine, &wallet->transform(), "Coins", "0 $", {{0.0f, 0.0f}, {320.0f, 80.0f}});
+    coins->SetFontSize(40);
+    coins->SetColor(engine::Color::White);
+    auto* audio = wallet->AddComponent<engine::AudioSource>();
+    audio->SetPlayOnAwake(false);
+
+    auto* money = wallet->AddComponent<game::T_Money>();
+    money->totalMoneyKey = std::string(game::state::Coins.name);
+    money->totalMoneyText = coins;
+    money->buyClip = {"Sounds/Buy", 0.6f};
+    money->errorClip = {"Sounds/Error", 0.4f};
+    parts.coinsLabel = coins;
+    return money;
+}
+
+} // namespace
+
+void BuildShowroom(LobbyParts& parts) {
+    engine::Engine& engine = parts.engine;
+    engine::Transform* point = BuildStand(parts);
+    BuildWallet(parts);
+
+    engine::Transform* room =
+        &ui::Panel(engine, parts.canvas, "Showroom", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})
+             ->transform();
+    parts.showroomPanel = room;
+
+    // Stepping through the cars, the price and the way to buy one.
+    engine::GameObject* select =
+        ui::Panel(engine, room, "SelectButtons", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    engine::Transform* selectArea = &select->transform();
+    engine::Button* prev = CaptionedButton(parts, selectArea, "PrevCar", "Назад", "Previous",
+                                           {{120.0f, 0.0f}, {200.0f, 120.0f}, {0.0f, 0.5f}});
+    engine::Button* next = CaptionedButton(parts, selectArea, "NextCar", "Дальше", "Next",
+                                           {{-120.0f, 0.0f}, {200.0f, 120.0f}, {1.0f, 0.5f}});
+    ui::TranslatedLabel(engine, selectArea, "PriceCaption", "Цена", "Price", parts.texts,
+                        {{-150.0f, 200.0f}, {200.0f, 60.0f}, {0.5f, 0.0f}});
+    engine::Text* price = ui::Label(engine, selectArea, "Price", "0 $",
+                                    {{100.0f, 200.0f}, {300.0f, 60.0f}, {0.5f, 0.0f}});
+    price->SetFontSize(36);
+    engine::Image* lock =
+        ui::Picture(engine, selectArea, "Lock", {{0.0f, 280.0f}, {120.0f, 120.0f}, {0.5f, 0.0f}});
+    lock->SetSprite("UI/Lock");
+    ui::TranslatedLabel(engine, &lock->transform(), "Caption", "Не куплена", "Not owned",
+                        parts.texts, {{0.0f, -80.0f}, {240.0f, 40.0f}});
+    engine::Button* buy = CaptionedButton(parts, selectArea, "Buy", "Купить", "Buy",
+                                          {{0.0f, 110.0f}, {300.0f, 100.0f}, {0.5f, 0.0f}});
+
+    // The way out of the lobby with the car on show.
+    engine::GameObject* main =
+        ui::Panel(engine, room, "MainMenu", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    engine::Transform* mainArea = &main->transform();
+    engine::Button* drive = CaptionedButton(parts, mainArea, "Drive", "Поехали", "Drive",
+                                            {{-200.0f, 110.0f}, {300.0f, 100.0f}, {1.0f, 0.0f}});
+    engine::Button* customize =
+        CaptionedButton(parts, mainArea, "Customize", "Настроить", "Customise",
+                        {{-200.0f, 230.0f}, {300.0f, 100.0f}, {1.0f, 0.0f}});
+    engine::Button* shopButton =
+        CaptionedButton(parts, mainArea, "ShopButton", "Магазин", "Shop",
+                        {{200.0f, 110.0f}, {300.0f, 100.0f}, {0.0f, 0.0f}});
+
+    // Opened for an owned car: the tuning garage, and back to the showroom.
+    engine::GameObject* custom =
+        ui::Panel(engine, room, "CustomizeMenu", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    engine::Transform* customArea = &custom->transform();
+    engine::Button* tuning = CaptionedButton(parts, customArea, "Tuning", "Тюнинг", "Tuning",
+                                             {{-200.0f, 230.0f}, {300.0f, 100.0f}, {1.0f, 0.0f}});
+    engine::Button* back = CaptionedButton(parts, customArea, "Back", "Назад", "Back",
+                                           {{-200.0f, 110.0f}, {300.0f, 100.0f}, {1.0f, 0.0f}});
+    custom->SetActive(false);
+
+    // The window for a car the balance cannot pay for; created last so it is drawn on top.
+    engine::Image* shopWindow = ui::Picture(engine, room, "Shop", {{0.0f, 0.0f}, {900.0f, 500.0f}});
+    shopWindow->SetColor({0.1f, 0.1f, 0.12f, 0.95f});
+    engine::Transform* shopArea = &shopWindow->transform();
+    ui::TranslatedLabel(engine, shopArea, "Message", "Не хватает монет на эту машину",
+                        "Not enough coins for this car", parts.texts,
+                        {{0.0f, 80.0f}, {800.0f, 80.0f}});
+    ui::TranslatedLabel(
+        engine, shopArea, "Hint", "Смотрите рекламу за монеты или выигрывайте заезды",
+        "Watch videos for coins or win ranked runs", parts.texts, {{0.0f, 0.0f}, {800.0f, 60.0f}});
+    engine::Button* close = CaptionedButton(parts, shopArea, "Close", "Закрыть", "Close",
+                                            {{0.0f, -150.0f}, {260.0f, 90.0f}});
+    shopWindow->gameObject().SetActive(false);
+
+    auto* showroom =
+        engine.CreateObject("VehicleSelect", parts.world)->AddComponent<game::VehicleSelect>();
+    showroom->vehiclesPaths = cars::CarPaths();
+    showroom->Values = cars::CarPrices();
+    showroom->point = point;
+    showroom->Lock = &lock->gameObject();
+    showroom->Buy = &buy->gameObject();
+    showroom->Shop = &shopWindow->gameObject();
+    showroom->vehiclePriceText = price;
+    showroom->Loading = parts.loading;
+    showroom->Bprev = &prev->gameObject();
+    showroom->Bnext = &next->gameObject();
+    showroom->mainMenu = main;
+    showroom->customizeMenu = custom;
+    showroom->selectButtons = select;
+
+    ui::OnClick(prev, showroom, &game::VehicleSelect::PrevCar);
+    ui::OnClick(next, showroom, &game::VehicleSelect::NextCar);
+    ui::OnClick(buy, showroom, &game::VehicleSelect::BuyCar);
+    ui::OnClick(drive, showroom, &game::VehicleSelect::SelectCar);
+    ui::OnClick(customize, showroom, &game::VehicleSelect::OpenCustomizeMenu);
+    ui::OnClick(tuning, showroom, &game::VehicleSelect::GoToTuning);
+    ui::OnClick(shopButton, showroom, &game::VehicleSelect::buyFromShop);
+    // Back closes the customise panel (through the showroom, which does so for owned cars, the
+    // only ones it opens for) and brings the showroom panels back.
+    ui::OnClick(back, showroom, &game::VehicleSelect::GoToCustomize,
+                engine::Ref<engine::GameObject>(custom));
+    back->onClick.AddListener(engine::Ref<engine::Object>(showroom),
+                              [mainRef = engine::Ref<engine::GameObject>(main),
+                               selectRef = engine::Ref<engine::GameObject>(select),
+                               customRef = engine::Ref<engine::GameObject>(custom)] {
+                                  if (customRef && !customRef->activeSelf()) {
+                                      mainRef->SetActive(true);
+                                      selectRef->SetActive(true);
+                                  }
+                              });
+    close->onClick.AddListener(
+        engine::Ref<engine::Object>(shopWindow),
+        [windowRef = engine::Ref<engine::GameObject>(&shopWindow->gameObject())] {
+            if (windowRef) {
+                windowRef->SetActive(false);
+            }
+        });
+}
+
+} // namespace content::lobby

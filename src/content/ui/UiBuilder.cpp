@@ -1,0 +1,71 @@
+#include "content/ui/UiBuilder.h"
+
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+
+namespace content::ui {
+
+engine::GameObject* Panel(engine::Engine& engine, engine::Transform* parent, std::string name,
+                          const Rect& rect) {
+    engine::GameObject* object = engine.CreateObject(std::move(name), parent);
+    auto* area = object->AddComponent<engine::UiRect>();
+    area->SetAnchorMin(rect.anchor);
+    area->SetAnchorMax(rect.anchor);
+    area->SetAnchoredPosition(rect.position);
+    area->SetSizeDelta(rect.size);
+    return object;
+}
+
+engine::Image* Picture(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       const Rect& rect) {
+    return Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Image>();
+}
+
+engine::Text* Label(engine::Engine& engine, engine::Transform* parent, std::string name,
+                    std::string text, const Rect& rect) {
+    auto* label = Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Text>();
+    label->SetText(std::move(text));
+    return label;
+}
+
+engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* parent,
+                                    std::string name, std::string russian, std::string english,
+                                    TextSets& sets, const Rect& rect) {
+    engine::GameObject* holder = Panel(engine, parent, std::move(name), rect);
+    const Rect fill{{0.0f, 0.0f}, rect.size, {0.5f, 0.5f}};
+    engine::Text* ru = Label(engine, &holder->transform(), "RU", std::move(russian), fill);
+    engine::Text* en = Label(engine, &holder->transform(), "EN", std::move(english), fill);
+    sets.rus.emplace_back(&ru->gameObject());
+    sets.en.emplace_back(&en->gameObject());
+    return holder;
+}
+
+engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       const Rect& rect) {
+    engine::GameObject* object = Panel(engine, parent, std::move(name), rect);
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+}
+
+engine::Slider* Slider(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       float min, float max, bool wholeNumbers, float value, const Rect& rect) {
+    auto* slider = Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Slider>();
+    slider->SetMinValue(min);
+    slider->SetMaxValue(max);
+    slider->SetWholeNumbers(wholeNumbers);
+    slider->SetValueWithoutNotify(value);
+    return slider;
+}
+
+engine::Toggle* Toggle(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       bool isOn, const Rect& rect) {
+    auto* toggle = Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Toggle>();
+    toggle->SetIsOnWithoutNotify(isOn);
+    return toggle;
+}
+
+} // namespace content::ui

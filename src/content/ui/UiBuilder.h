@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Object.h"
+#include "engine/ui/Button.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+class Transform;
+} // namespace engine
+
+/// Small builders for scene UI: each creates one element under a parent, with its rect.
+namespace content::ui {
+
+/// Where an element sits in its parent, in reference pixels: centre offset from the anchor
+/// point (a fraction of the parent's area) and size.
+struct Rect {
+    engine::Vector2 position{0.0f, 0.0f};
+    engine::Vector2 size{200.0f, 60.0f};
+    engine::Vector2 anchor{0.5f, 0.5f};
+};
+
+/// The texts of a scene that exist once per language; the language components show one set.
+struct TextSets {
+    std::vector<engine::Ref<engine::GameObject>> rus;
+    std::vector<engine::Ref<engine::GameObject>> en;
+};
+
+/// An empty element (a page, a panel, a marker).
+engine::GameObject* Panel(engine::Engine& engine, engine::Transform* parent, std::string name,
+                          const Rect& rect = {});
+/// A panel with an image (a backdrop, a badge, a highlight).
+engine::Image* Picture(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       const Rect& rect = {});
+engine::Text* Label(engine::Engine& engine, engine::Transform* parent, std::string name,
+                    std::string text, const Rect& rect = {});
+/// A label in both languages: an element `name` with children "RU" and "EN", each one
+/// registered in `sets` so the language components can switch them.
+engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* parent,
+                                    std::string name, std::string russian, std::string english,
+                                    TextSets& sets, const Rect& rect = {});
+/// A button with an image.
+engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       const Rect& rect = {});
+engine::Slider* Slider(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       float min, float max, bool wholeNumbers, float value,
+                       const Rect& rect = {});
+engine::Toggle* Toggle(engine::Engine& engine, engine::Transform* parent, std::string name,
+                       bool isOn, const Rect& rect = {});
+
+/// Binds a button to an operation of a component, as a scene's click binding does. The
+/// binding holds a checked handle: once the component is gone the click does nothing.
+template <class T, class... Params, class... Args>
+void OnClick(engine::Button* button, T* target, void (T::*operation)(Params...), Args... args) {
+    engine::Ref<T> handle(target);
+    button->onClick.AddListener(engine::Ref<engine::Object>(target), [handle, operation, args...] {
+        if (T* live = handle.Get()) {
+            (live->*operation)(args...);
+        }
+    });
+}
+
+} // namespace content::ui

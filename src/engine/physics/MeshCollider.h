@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+
+#include <vector>
+
+namespace engine {
+
+/// A collider made of triangles in the object's local space.
+///
+/// A static mesh collides as its triangles. A convex one, and any mesh that belongs to a
+/// rigid body, collides as the convex hull of its vertices.
+class MeshCollider final : public Collider {
+public:
+    /// Replaces the mesh: `indices` holds three vertex indices per triangle. A count that is
+    /// not a multiple of three or an index outside `vertices` is refused with an error line
+    /// (the collider keeps its previous mesh).
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+
+    bool convex() const { return convex_; }
+    void SetConvex(bool convex);
+
+private:
+    void Describe(detail::ShapeDesc& desc) const override;
+
+    std::vector<Vector3> vertices_;
+    std::vector<int> indices_;
+    bool convex_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/render/Material.h"
+
+#include <utility>
+
+namespace engine {
+
+Material::Material(std::string name) : name_(std::move(name)) {
+    colors_.emplace(kMainColor, Color::White);
+}
+
+void Material::SetColor(std::string_view property, const Color& color) {
+    if (const auto found = colors_.find(property); found != colors_.end()) {
+        found->second = color;
+    } else {
+        colors_.emplace(std::string(property), color);
+    }
+}
+
+Color Material::GetColor(std::string_view property) const {
+    const auto found = colors_.find(property);
+    return found != colors_.end() ? found->second : Color::Clear;
+}
+
+bool Material::HasProperty(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/render/Color.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+
+/// Surface settings drawn by renderers and UI images: colour properties by name, a main texture
+/// and its offset and scale.
+///
+/// Materials are assets, shared: renderers hold them through `std::shared_ptr<Material>`, so a
+/// change made through one holder shows on every renderer that uses the same material for the
+/// rest of the run. A copy is an independent material (that is how a renderer's own instance is
+/// made, see `Renderer::material`).
+class Material {
+public:
+    /// The property that is the main colour; `color()` and `SetColor(c)` read and write it.
+    static constexpr std::string_view kMainColor = "_BaseColor";
+
+    /// A material with a white main colour and no texture.
+    explicit Material(std::string name = {});
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    /// The main colour (the `kMainColor` property).
+    Color color() const { return GetColor(kMainColor); }
+    void SetColor(const Color& color) { SetColor(kMainColor, color); }
+
+    /// Sets a named colour property, adding it when the material has none of that name.
+    void SetColor(std::string_view property, const Color& color);
+    /// The named colour; transparent black when the material has no such property.
+    Color GetColor(std::string_view property) const;
+    bool HasProperty(std::string_view property) const;
+
+    /// Name of the main texture; empty for none.
+    const std::string& mainTexture() const { return mainTexture_; }
+    void SetMainTexture(std::string name) { mainTexture_ = std::move(name); }
+    /// Offset of the main texture in texture units (1 = one whole repeat).
+    const Vector2& mainTextureOffset() const { return mainTextureOffset_; }
+    void SetMainTextureOffset(const Vector2& offset) { mainTextureOffset_ = offset; }
+    /// Repeats of the main texture across the surface.
+    const Vector2& mainTextureScale() const { return mainTextureScale_; }
+    void SetMainTextureScale(const Vector2& scale) { mainTextureScale_ = scale; }
+
+private:
+    std::string name_;
+    std::map<std::string, Color, std::less<>> colors_;
+    std::string mainTexture_;
+    Vector2 mainTextureOffset_ = Vector2::Zero;
+    Vector2 mainTextureScale_ = Vector2::One;
+};
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#include "game/ads/ManagerForAds.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/IntMath.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/garage/T_Money.h"
+#include "game/state/SavedKeys.h"
+#include "kit/ads/AdSdk.h"
+#include "kit/ads/AdSdkHost.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "ADS";
+} // namespace
+
+namespace {
+ManagerForAds* FindOther(const engine::Engine& engine, const engine::GameObject* except) {
+    for (engine::GameObject* object : engine.FindGameObjectsWithTag(kTag)) {
+        if (object == except) {
+            continue;
+        }
+        auto* manager = object->GetComponent<ManagerForAds>();
+        if (manager != nullptr && !manager->leaving()) {
+            return manager;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+ManagerForAds* ManagerForAds::Find(const engine::Engine& engine) {
+    return FindOther(engine, nullptr);
+}
+
+ManagerForAds* ManagerForAds::Survivor() const {
+    return FindOther(engine(), &gameObject());
+}
+
+void ManagerForAds::Awake() {
+    if (ManagerForAds* survivor = Survivor()) {
+        // A lobby loaded again: the manager from the first load keeps the SDK subscription, and
+        // from now on writes to the labels of this lobby, which is the one on screen.
+        leaving_ = true;
+        survivor->canShowADS = canShowADS;
+        survivor->moneyy = moneyy;
+        // Disabled first so its start-up never runs in the frame before it is gone.
+        SetEnabled(false);
+        Destroy(&gameObject());
+        return;
+    }
+    engine().DontDestroyOnLoad(&gameObject());
+    if (gameObject().GetComponent<kit::ads::AdSdkHost>() == nullptr) {
+        gameObject().AddComponent<kit::ads::AdSdkHost>();
+    }
+}
+
+void ManagerForAds::Start() {
+    if (leaving_) {
+        return;
+    }
+    kit::ads::AdSdk& sdk = kit::ads::AdSdk::Instance();
+    sdk.SetEventsOnMainThread(true);
+    sdk.ValidateIntegration(log());
+    if (sdk.managerIds().empty()) {
+        log().Error(
+            "ManagerForAds: the ad SDK has no mediation manager configured; no ad will show");
+        _manager = nullptr;
+        return;
+    }
+    _manager = sdk.BuildMediationManager(sdk.managerIds().front());
+    if (_manager == nullptr) {
+        return; // the SDK has said why; requests do nothing from now on
+    }
+    _manager->Initialize();
+    engine::Ref<ManagerForAds> self(this);
+    subscription_ = _manager->SubscribeRewardedCompleted([self] {
+        if (ManagerForAds* live = self.Get()) {
+            live->CompleteReward();
+        }
+    });
+}
+
+void ManagerForAds::OnDestroy() {
+    if (subscription_.valid() && _manager != nullptr) {
+        _manager->Unsubscribe(subscription_);
+    }
+    subscription_ = {};
+}
+
+void ManagerForAds::ShowRewardedVideo(std::string nameMethods) {
+    _currentMethods = std::move(nameMethods);
+    if (_manager != nullptr) {
+        _manager->ShowAd(kit::ads::AdType::Rewarded);
+    }
+}
+
+void ManagerForAds::CompleteReward() {
+    if (_currentMethods != kCoinsReward) {
+        return;
+    }
+    engine::PrefStore& prefs = engine().prefs();
+    // An open wallet holds its own copy of the balance: credit through it, so that its next
+    // change (a purchase in the same visit) starts from the balance with the reward.
+    if (auto* wallet = engine().FindObjectOfType<T_Money>()) {
+        wallet->SetMoney(kRewardCoins);
+    } else {
+        state::Write(prefs, state::Coins,
+                     engine::IntMath::WrapAdd(state::Read(prefs, state::Coins), kRewardCoins));
+    }
+    Show(moneyy, engine::FormatGroupPattern(state::Read(prefs, state::Coins)) + " $");
+    // Only bad saved data gives the lowest value; stepping past it would wrap to the most videos
+    // there can be, so it stays there (still none left).
+    const int32_t budget = state::Read(prefs, state::CanShowAds);
+    const int32_t left = budget == std::numeric_limits<int32_t>::min() ? budget : budget - 1;
+    state::Write(prefs, state::CanShowAds, left);
+    Show(canShowADS, engine::FormatInt(left));
+}
+
+void ManagerForAds::ShowBanner() {
+    HideBanner();
+    if (_manager == nullptr) {
+        return;
+    }
+    _lastAdView = _manager->GetAdView(kit::ads::AdSize::StandardBanner);
+    if (_lastAdView != nullptr) {
+        _lastAdView->SetPosition(kit::ads::AdPosition::TopCenter);
+        _lastAdView->SetActive(true);
+    }
+}
+
+void ManagerForAds::HideBanner() {
+    if (_lastAdView == nullptr) {
+        return;
+    }
+    _lastAdView->SetActive(false);
+    _lastAdView->Dispose();
+    _lastAdView = nullptr;
+}
+
+void ManagerForAds::Show(const engine::Ref<engine::Text>& label, std::string text) {
+    if (engine::Text* live = label.Get()) {
+        live->SetText(std::move(text));
+    }
+}
+
+} // namespace game

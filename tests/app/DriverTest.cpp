@@ -1,0 +1,379 @@
+#include "app/Driver.h"
+
+#include "app/Dump.h"
+#include "app/Game.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/runtime/Time.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+/// Writes what it sees of the device input into the log, so scripts can check it arrived.
+class InputProbe : public engine::Component {
+public:
+    void Start() override { log().Info("probe started"); }
+    void Update() override {
+        const engine::Input& input = engine().input();
+        if (input.GetKeyDown("space")) {
+            log().Info("key space down");
+        }
+        if (input.GetAxis("Steer") != 0.0f) {
+            log().Info("steer " + std::to_string(input.GetAxis("Steer")));
+        }
+        if (input.GetPrimaryPointer()) {
+            log().Info("pointer held");
+        }
+    }
+};
+
+/// Writes the contacts and overlaps it receives into the log.
+class HitProbe : public engine::Component {
+public:
+    void OnCollisionEnter(const engine::Collision& hit) override { Note("collision enter", hit); }
+    void OnCollisionExit(const engine::Collision& hit) override { Note("collision exit", hit); }
+    void OnTriggerEnter(engine::Collider& other) override {
+        log().Info("trigger enter " + other.gameObject().name());
+    }
+
+private:
+    void Note(const std::string& what, const engine::Collision& hit) {
+        log().Info(what + " " + (hit.gameObject != nullptr ? hit.gameObject->name() : "?"));
+    }
+};
+
+engine::GameObject* Child(engine::Engine& e, const char* name, engine::GameObject* parent) {
+    return e.CreateObject(name, &parent->transform());
+}
+
+// Scene 0 "Test": a menu with one widget of each kind, a locked button, a hidden panel and a
+// button that leaves for scene 1 "Other"; a track with a car that notes its hits, a wall, a
+// finish trigger, an object without a collider and a hidden one.
+void RegisterTestScenes(engine::Engine& engine) {
+    engine.scenes().Register(0, "Test", [](engine::Engine& e) {
+        engine::GameObject* menu = e.CreateObject("Menu");
+        menu->SetTag("Menu");
+        engine::GameObject* canvas = Child(e, "Canvas", menu);
+
+        auto* coins = Child(e, "Coins", canvas)->AddComponent<engine::Text>();
+        coins->SetText("Clicks: 0");
+        engine::GameObject* play = Child(e, "Play", canvas);
+        play->SetTag("Play");
+        auto* playButton = play->AddComponent<engine::Button>();
+        playButton->onClick.AddListener([&e, label = engine::Ref<engine::Text>(coins)] {
+            const int clicks = e.prefs().GetInt("Clicks") + 1;
+            e.prefs().SetInt("Clicks", clicks);
+            if (label) {
+                label->SetText("Clicks: " + std::to_string(clicks));
+            }
+        });
+
+        auto* volume = Child(e, "Volume", canvas)->AddComponent<engine::Slider>();
+        volume->SetValue(0.25f);
+        volume->onValueChanged.AddListener([&e](float v) { e.prefs().SetFloat("Volume", v); });
+        auto* sound = Child(e, "Sound", canvas)->AddComponent<engine::Toggle>();
+        sound->onValueChanged.AddListener([&e](bool on) { e.prefs().SetInt("Sound", on ? 1 : 0); });
+
+        Child(e, "Locked", canvas)->AddComponent<engine::Button>()->SetInteractable(false);
+        engine::GameObject* panel = Child(e, "Hidden Panel", canvas);
+        panel->SetTag("Secret");
+        Child(e, "Close", panel)->AddComponent<engine::Button>();
+        panel->SetActive(false);
+        Child(e, "Leave", canvas)->AddComponent<engine::Button>()->onClick.AddListener([&e] {
+            e.scenes().LoadScene("Other");
+        });
+
+        e.CreateObject("Probe")->AddComponent<InputProbe>();
+
+        engine::GameObject* track = e.CreateObject("Track");
+        engine::GameObject* car = Child(e, "Car", track);
+        car->AddComponent<engine::BoxCollider>();
+        car->AddComponent<HitProbe>();
+        // Far apart, so that only the script's contacts happen.
+        engine::GameObject* wall = Child(e, "Wall", track);
+        wall->transform().SetPosition({10.0f, 0.0f, 0.0f});
+        wall->AddComponent<engine::BoxCollider>();
+        engine::GameObject* finish = Child(e, "Finish", track);
+        finish->transform().SetPosition({20.0f, 0.0f, 0.0f});
+        finish->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        Child(e, "Sign", track);
+        engine::GameObject* ghost = Child(e, "Ghost", track);
+        ghost->transform().SetPosition({30.0f, 0.0f, 0.0f});
+        ghost->AddComponent<engine::BoxCollider>();
+        ghost->SetActive(false);
+    });
+    engine.scenes().Register(1, "Other", [](engine::Engine& e) { e.CreateObject("Other"); });
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("serpentine-driver-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        game_ = std::make_unique<Game>(
+            Game::Options{.dataDir = dir_, .echoLog = false, .registerScenes = RegisterTestScenes});
+    }
+
+    void TearDown() override {
+        game_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    struct Outcome {
+        int status;
+        std::string out;
+        std::string err;
+    };
+
+    Outcome Play(std::string_view text) {
+        const ParseResult parsed = ParseScript(text, "t.tour");
+        EXPECT_FALSE(parsed.error) << parsed.error->message;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunScript(*game_, parsed.script, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<Game> game_;
+};
+
+TEST_F(DriverTest, PlaysAPassingScript) {
+    const Outcome outcome = Play(R"(# every command that passes, and effects seen by the next one
+expect scene 0
+expect scene Test
+expect log "probe started"          # scene 0 ran its first frame before line 1
+expect active Menu/Canvas/Play true
+expect active #Secret false
+expect active "Menu/Canvas/Hidden Panel/Close" false
+press Menu/Canvas/Play
+press #Play
+expect text Menu/Canvas/Coins = "Clicks: 2"
+expect pref Clicks = 2
+slide Menu/Canvas/Volume 2
+expect pref Volume = 1.0
+toggle Menu/Canvas/Sound on
+toggle Menu/Canvas/Sound on
+expect pref Sound = 1
+pointer down Menu/Canvas/Play
+pointer up Menu/Canvas/Play
+drag Menu/Canvas/Volume 5 0
+expect pref Clicks = 3
+key space
+expect log "key space down"
+axis Steer -0.5
+expect log "steer -0.5"
+hold on
+expect log "pointer held"
+set-pref Name float -inf
+expect pref Name = -inf
+expect pref Missing = absent
+contact Track/Car Track/Wall begin
+expect log "collision enter Wall"
+contact Track/Wall Track/Car end
+expect log "collision exit Wall"
+trigger Track/Finish Track/Car enter
+expect log "trigger enter Finish"
+wait 0.25
+frames 2
+load Other
+expect scene 1
+expect active Other true
+load 0
+expect scene Test
+)");
+    EXPECT_EQ(outcome.status, kExitFinished) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "");
+}
+
+TEST_F(DriverTest, ReportsFailedExpectationsAndScriptErrors) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"expect text Menu/Canvas/Coins = \"Coins: 1\"", kExitFailedExpect,
+         "t.tour:1: expected text \"Coins: 1\" at Menu/Canvas/Coins, found \"Clicks: 0\"\n"},
+        {"frames 1\nexpect active #Secret true", kExitFailedExpect,
+         "t.tour:2: expected #Secret active true, found false\n"},
+        {"set-pref A int 5\nexpect pref A = 5.0", kExitFailedExpect,
+         "t.tour:2: expected pref \"A\" = float 5, found int 5 (a float expectation does not "
+         "match an int key)\n"},
+        {"set-pref A float 5\nexpect pref A = 5", kExitFailedExpect,
+         "t.tour:2: expected pref \"A\" = int 5, found float 5 (an int expectation does not "
+         "match a float key)\n"},
+        {"set-pref A float 0\nexpect pref A = -0.0", kExitFailedExpect,
+         "t.tour:2: expected pref \"A\" = float -0, found float 0\n"},
+        {"expect pref A = 1", kExitFailedExpect,
+         "t.tour:1: expected pref \"A\" = int 1, found it absent\n"},
+        {"set-pref A int 1\nexpect pref A = absent", kExitFailedExpect,
+         "t.tour:2: expected pref \"A\" absent, found int 1\n"},
+        {"expect scene Other", kExitFailedExpect,
+         "t.tour:1: expected scene \"Other\", found scene 0 \"Test\"\n"},
+        {"expect log \"never\"", kExitFailedExpect,
+         "t.tour:1: expected a log line containing \"never\", found none in 1 log line\n"},
+        {"load 7", kExitScriptError, "t.tour:1: no scene 7 in the build table\n"},
+        {"load Nowhere", kExitScriptError, "t.tour:1: no scene \"Nowhere\" in the build table\n"},
+        {"press Menu/Canvas/Nope", kExitScriptError, "t.tour:1: no object at Menu/Canvas/Nope\n"},
+        {"expect active #Nobody true", kExitScriptError, "t.tour:1: no object tagged \"Nobody\"\n"},
+        {"press \"Menu/Canvas/Hidden Panel/Close\"", kExitScriptError,
+         "t.tour:1: cannot press Menu/Canvas/Hidden Panel/Close: 'Close' is under a hidden "
+         "parent\n"},
+        {"press #Secret", kExitScriptError,
+         "t.tour:1: cannot press #Secret: 'Hidden Panel' is not a widget\n"},
+        {"press Menu/Canvas/Locked", kExitScriptError,
+         "t.tour:1: cannot press Menu/Canvas/Locked: 'Locked' is not interactable\n"},
+        {"pointer down Menu/Canvas/Locked", kExitScriptError,
+         "t.tour:1: cannot pointer down on Menu/Canvas/Locked: 'Locked' is not interactable\n"},
+        {"press Menu/Canvas/Coins", kExitScriptError,
+         "t.tour:1: cannot press Menu/Canvas/Coins: 'Coins' is a text label, not a button\n"},
+        {"toggle Menu/Canvas/Play on", kExitScriptError,
+         "t.tour:1: cannot toggle Menu/Canvas/Play: 'Play' is a button, not a toggle\n"},
+        {"slide Menu/Canvas/Sound 1", kExitScriptError,
+         "t.tour:1: cannot slide Menu/Canvas/Sound: 'Sound' is a toggle, not a slider or "
+         "scrollbar\n"},
+        {"trigger Track/Finish Track/Sign enter", kExitScriptError,
+         "t.tour:1: cannot deliver trigger between Track/Finish and Track/Sign: Track/Sign has "
+         "no collider\n"},
+        {"contact Track/Car Track/Ghost begin", kExitScriptError,
+         "t.tour:1: cannot deliver contact between Track/Car and Track/Ghost: Track/Ghost is "
+         "hidden\n"},
+        {"expect text Menu/Canvas/Play = \"x\"", kExitScriptError,
+         "t.tour:1: Menu/Canvas/Play has no Text\n"},
+        // The click queues a load; the next frame swaps the scene before its input point.
+        {"press Menu/Canvas/Leave\npress Menu/Canvas/Leave", kExitScriptError,
+         "t.tour:2: cannot press Menu/Canvas/Leave: the object was destroyed before the "
+         "frame's input point\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        const Outcome outcome = Play(c.script);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST_F(DriverTest, StopsAtTheFirstFailureAndStillFlushesTheStore) {
+    const Outcome outcome = Play("set-pref Saved int 7\n"
+                                 "expect scene 1\n"
+                                 "set-pref After int 1\n");
+    EXPECT_EQ(outcome.status, kExitFailedExpect);
+    EXPECT_FALSE(game_->engine().prefs().HasKey("After"));
+
+    engine::Log log;
+    log.SetEcho(false);
+    engine::PrefStore reopened(log);
+    reopened.Open(dir_ / engine::kPrefsFileName);
+    EXPECT_EQ(reopened.GetInt("Saved"), 7);
+}
+
+TEST_F(DriverTest, WaitRunsFramesUntilTheGameTimeHasPassed) {
+    struct Case {
+        float timeScale;
+        const char* script;
+        std::int64_t frames;
+    };
+    // With the game time frozen, a wait counts frame steps: ceil(0.1 / (1/60)) frames.
+    const Case cases[] = {
+        {1.0f, "wait 1", 60},   {1.0f, "wait 0.5", 30}, {2.0f, "wait 0.5", 15},
+        {0.5f, "wait 0.1", 12}, {0.0f, "wait 0.1", 6},  {1.0f, "wait 0", 0},
+        {1.0f, "frames 4", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        game_->Boot();
+        game_->engine().time().SetTimeScale(c.timeScale);
+        const std::int64_t before = game_->engine().time().frameCount();
+        EXPECT_EQ(Play(c.script).status, kExitFinished);
+        EXPECT_EQ(game_->engine().time().frameCount() - before, c.frames);
+    }
+}
+
+TEST_F(DriverTest, PrintsOneJsonDocumentPerPrint) {
+    const Outcome outcome = Play("set-pref F float nan\n"
+                                 "set-pref I int -3\n"
+                                 "set-pref Small float 0.1\n"
+                                 "print prefs\n"
+                                 "print scene\n"
+                                 "print scene Menu/Canvas/Volume\n"
+                                 "print log\n");
+    ASSERT_EQ(outcome.status, kExitFinished) << outcome.err;
+    std::istringstream stream(outcome.out);
+    nlohmann::json prefs, scene, volume, log;
+    stream >> prefs >> scene >> volume >> log;
+    EXPECT_TRUE((stream >> std::ws).eof());
+
+    EXPECT_EQ(prefs, nlohmann::json::parse(R"({"F": {"type": "float", "value": "nan"},
+        "I": {"type": "int", "value": -3}, "Small": {"type": "float", "value": 0.1}})"));
+    EXPECT_NE(outcome.out.find("\"value\": 0.1\n"), std::string::npos) << "shortest float text";
+
+    EXPECT_EQ(scene["index"], 0);
+    EXPECT_EQ(scene["name"], "Test");
+    ASSERT_EQ(scene["roots"].size(), 3u);
+    const nlohmann::json& menu = scene["roots"][0];
+    EXPECT_EQ(menu["name"], "Menu");
+    EXPECT_EQ(menu["tag"], "Menu");
+    EXPECT_EQ(menu["components"], nlohmann::json::parse(R"(["Transform"])"));
+    const nlohmann::json& canvas = menu["children"][0];
+    EXPECT_EQ(canvas["children"][0]["text"], "Clicks: 0");
+    EXPECT_EQ(canvas["children"][1]["components"],
+              nlohmann::json::parse(R"(["Transform", "Button"])"));
+    EXPECT_EQ(canvas["children"][3]["isOn"], false);
+    const nlohmann::json& panel = canvas["children"][5];
+    EXPECT_EQ(panel["name"], "Hidden Panel");
+    EXPECT_EQ(panel["active"], false);
+    EXPECT_EQ(panel["activeSelf"], false);
+    EXPECT_EQ(panel["children"][0]["active"], false);
+    EXPECT_EQ(panel["children"][0]["activeSelf"], true);
+    EXPECT_EQ(scene["roots"][1]["components"],
+              nlohmann::json::parse(R"(["Transform", "InputProbe"])"));
+    EXPECT_EQ(scene["roots"][2]["children"][0]["components"],
+              nlohmann::json::parse(R"(["Transform", "BoxCollider", "HitProbe"])"));
+
+    EXPECT_EQ(volume, nlohmann::json::parse(R"({"name": "Volume", "tag": "Untagged", "layer": 0,
+        "active": true, "activeSelf": true, "components": ["Transform", "Slider"],
+        "value": 0.25, "interactable": true, "children": []})"));
+
+    EXPECT_EQ(log, nlohmann::json::parse(R"([{"level": "info", "text": "probe started"}])"));
+}
+
+template <class T>
+struct Outer {
+    struct Inner {};
+};
+
+TEST(ShortTypeName, DropsNamespacesAndEnclosingNames) {
+    EXPECT_EQ(ShortTypeName(typeid(engine::Slider)), "Slider");
+    EXPECT_EQ(ShortTypeName(typeid(InputProbe)), "InputProbe");
+    EXPECT_EQ(ShortTypeName(typeid(Outer<engine::Text>::Inner)), "Inner");
+    EXPECT_EQ(ShortTypeName(typeid(Outer<engine::Text>)), "Outer<Text>");
+}
+
+} // namespace
+} // namespace app
