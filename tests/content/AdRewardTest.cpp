@@ -97,9 +97,9 @@ TEST_F(AdRewardPlay, RewardThenPurchaseInTheSameVisitKeepsBoth) {
     Play(R"(
 press Canvas/Menu/Ads
 ad complete
-press Canvas/Showroom/SelectButtons/NextCar
-press Canvas/Showroom/SelectButtons/Buy
-expect active Canvas/Showroom/Shop false
+press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
+press Canvas/Pages/Garage/Showroom/SelectButtons/Buy
+expect active Canvas/Pages/Garage/Showroom/Shop false
 expect pref Car1 = 3
 expect pref Coins = 1000
 expect text Canvas/Wallet/Coins = "1,000 $"

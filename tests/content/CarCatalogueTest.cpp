@@ -32,7 +32,7 @@ TEST(CarCatalogue, EveryCarIsAPlayerTaggedTemplateWithItsOwnBodyPaint) {
 
     std::set<std::string> paths;
     std::set<std::tuple<float, float, float>> colours;
-    for (const CarSpec& model : Cars()) {
+    for (const CarModel& model : Cars()) {
         SCOPED_TRACE(std::string(model.name));
         EXPECT_EQ(model.path, "Cars/" + std::string(model.name));
         paths.emplace(model.path);

@@ -33,12 +33,12 @@ expect pref FirstRun = 3
 expect pref Tuning = 0
 expect active Rustbucket true
 expect active Rustbucket/Wheel_FL true
-expect text Canvas/Showroom/SelectButtons/Price = "0 $"
-expect active Canvas/Showroom/SelectButtons/Lock false
-expect active Canvas/Showroom/SelectButtons/Buy false
+expect text Canvas/Pages/Garage/Showroom/SelectButtons/Price = "0 $"
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Buy false
 expect text Canvas/Wallet/Coins = "0 $"
-expect active Canvas/Showroom/Shop false
-expect active Canvas/Showroom/CustomizeMenu false
+expect active Canvas/Pages/Garage/Showroom/Shop false
+expect active Canvas/Pages/Garage/Showroom/CustomizeMenu false
 # A second start changes nothing.
 load 0
 expect pref Car0 = 3
@@ -51,21 +51,21 @@ TEST_F(ShowroomPlay, SteppingShowsEveryCarWithItsPriceThenStaysOnTheLast) {
     std::string script;
     const auto& cars = content::cars::Cars();
     for (std::size_t i = 1; i < cars.size(); ++i) {
-        script += "press Canvas/Showroom/SelectButtons/NextCar\n";
+        script += "press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar\n";
         script += "expect pref CarID = " + std::to_string(i) + "\n";
         script += "expect active " + std::string(cars[i].name) + " true\n";
-        script += "expect text Canvas/Showroom/SelectButtons/Price = \"" +
+        script += "expect text Canvas/Pages/Garage/Showroom/SelectButtons/Price = \"" +
                   engine::FormatInt(cars[i].price) + " $\"\n";
-        script += "expect active Canvas/Showroom/SelectButtons/Lock true\n";
+        script += "expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true\n";
     }
     // Past the last car: the same car again, "CarID" written again.
     script += R"tour(
 set-pref CarID int 0
-press Canvas/Showroom/SelectButtons/NextCar
+press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
 expect pref CarID = 21
 expect active Goldserpent true
-expect active Canvas/Showroom/SelectButtons/NextCar true
-expect active Canvas/Showroom/SelectButtons/PrevCar true
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/NextCar true
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/PrevCar true
 )tour";
     Play(script);
     EXPECT_EQ(cars.size(), 22u);
@@ -75,34 +75,34 @@ expect active Canvas/Showroom/SelectButtons/PrevCar true
 TEST_F(ShowroomPlay, PrevOnCarZeroRecreatesItAndWritesCarId) {
     Play(R"tour(
 expect pref CarID = absent
-press Canvas/Showroom/SelectButtons/PrevCar
+press Canvas/Pages/Garage/Showroom/SelectButtons/PrevCar
 expect pref CarID = 0
 expect active Rustbucket true
-expect active Canvas/Showroom/SelectButtons/Lock false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock false
 )tour");
     EXPECT_EQ(CarCount(), 1u);
 }
 
 TEST_F(ShowroomPlay, AnUnownedCarIsSavedButCannotBeDrivenOrCustomised) {
     Play(R"tour(
-press Canvas/Showroom/SelectButtons/NextCar
+press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
 expect pref CarID = 1
-expect active Canvas/Showroom/SelectButtons/Lock true
-expect active Canvas/Showroom/SelectButtons/Buy true
-press Canvas/Showroom/MainMenu/Drive
-press Canvas/Showroom/MainMenu/Customize
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Buy true
+press Canvas/Pages/Garage/Showroom/MainMenu/Drive
+press Canvas/Pages/Garage/Showroom/MainMenu/Customize
 frames 5
 expect scene 0
 expect active Canvas/Loading false
-expect active Canvas/Showroom/MainMenu true
-expect active Canvas/Showroom/CustomizeMenu false
+expect active Canvas/Pages/Garage/Showroom/MainMenu true
+expect active Canvas/Pages/Garage/Showroom/CustomizeMenu false
 # Ownership is exactly 3: a 1 under "Car2" is not owned either.
 set-pref Car2 int 1
 set-pref CarID int 2
 load 0
 expect active Breadbox true
-expect active Canvas/Showroom/SelectButtons/Lock true
-press Canvas/Showroom/MainMenu/Drive
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
+press Canvas/Pages/Garage/Showroom/MainMenu/Drive
 frames 5
 expect scene 0
 )tour");
@@ -113,29 +113,29 @@ TEST_F(ShowroomPlay, BuyingNeedsTheWholePriceAndTheBoughtCarIsDrivenInFreeRide) 
 set-pref Coins int 9999
 load 0
 expect text Canvas/Wallet/Coins = "9,999 $"
-press Canvas/Showroom/SelectButtons/NextCar
-expect text Canvas/Showroom/SelectButtons/Price = "10000 $"
-press Canvas/Showroom/SelectButtons/Buy
-expect active Canvas/Showroom/Shop true
+press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
+expect text Canvas/Pages/Garage/Showroom/SelectButtons/Price = "10000 $"
+press Canvas/Pages/Garage/Showroom/SelectButtons/Buy
+expect active Canvas/Pages/Garage/Showroom/Shop true
 expect pref Coins = 9999
 expect pref Car1 = absent
 expect text Canvas/Wallet/Coins = "9,999 $"
-expect active Canvas/Showroom/SelectButtons/Lock true
-press Canvas/Showroom/Shop/Close
-expect active Canvas/Showroom/Shop false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
+press Canvas/Pages/Garage/Showroom/Shop/Close
+expect active Canvas/Pages/Garage/Showroom/Shop false
 
 set-pref Coins int 10000
 load 0
 expect active Citybug true
-press Canvas/Showroom/SelectButtons/Buy
+press Canvas/Pages/Garage/Showroom/SelectButtons/Buy
 expect pref Car1 = 3
 expect pref Coins = 0
 expect text Canvas/Wallet/Coins = "0 $"
-expect active Canvas/Showroom/SelectButtons/Lock false
-expect active Canvas/Showroom/SelectButtons/Buy false
-expect active Canvas/Showroom/Shop false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Buy false
+expect active Canvas/Pages/Garage/Showroom/Shop false
 
-press Canvas/Showroom/MainMenu/Drive
+press Canvas/Pages/Garage/Showroom/MainMenu/Drive
 expect active Canvas/Loading true
 frames 3
 expect scene FreeRide
@@ -150,30 +150,30 @@ TEST_F(ShowroomPlay, CarTwentyOneIsGivenAway) {
 set-pref Coins int 1234
 set-pref CarID int 21
 load 0
-expect text Canvas/Showroom/SelectButtons/Price = "750000 $"
-expect active Canvas/Showroom/SelectButtons/Lock true
-press Canvas/Showroom/SelectButtons/Buy
+expect text Canvas/Pages/Garage/Showroom/SelectButtons/Price = "750000 $"
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
+press Canvas/Pages/Garage/Showroom/SelectButtons/Buy
 expect pref Car21 = 3
 expect pref Coins = 1234
 expect text Canvas/Wallet/Coins = "1,234 $"
-expect active Canvas/Showroom/SelectButtons/Lock false
-expect active Canvas/Showroom/SelectButtons/Buy false
-expect active Canvas/Showroom/Shop false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Buy false
+expect active Canvas/Pages/Garage/Showroom/Shop false
 )tour");
 }
 
 TEST_F(ShowroomPlay, AnOwnedCarOpensTheCustomisePanelAndTheTuningGarage) {
     Play(R"tour(
-press Canvas/Showroom/MainMenu/Customize
-expect active Canvas/Showroom/MainMenu false
-expect active Canvas/Showroom/SelectButtons false
-expect active Canvas/Showroom/CustomizeMenu true
-press Canvas/Showroom/CustomizeMenu/Back
-expect active Canvas/Showroom/MainMenu true
-expect active Canvas/Showroom/SelectButtons true
-expect active Canvas/Showroom/CustomizeMenu false
-press Canvas/Showroom/MainMenu/Customize
-press Canvas/Showroom/CustomizeMenu/Tuning
+press Canvas/Pages/Garage/Showroom/MainMenu/Customize
+expect active Canvas/Pages/Garage/Showroom/MainMenu false
+expect active Canvas/Pages/Garage/Showroom/SelectButtons false
+expect active Canvas/Pages/Garage/Showroom/CustomizeMenu true
+press Canvas/Pages/Garage/Showroom/CustomizeMenu/Back
+expect active Canvas/Pages/Garage/Showroom/MainMenu true
+expect active Canvas/Pages/Garage/Showroom/SelectButtons true
+expect active Canvas/Pages/Garage/Showroom/CustomizeMenu false
+press Canvas/Pages/Garage/Showroom/MainMenu/Customize
+press Canvas/Pages/Garage/Showroom/CustomizeMenu/Tuning
 expect active Canvas/Loading true
 expect pref Tuning = 1
 frames 3
@@ -182,7 +182,7 @@ expect active Tuning/CarSpawn true
 expect active Rustbucket true
 load 0
 expect pref Tuning = 0
-press Canvas/Showroom/MainMenu/ShopButton
+press Canvas/Pages/Garage/Showroom/MainMenu/ShopButton
 expect active Canvas/Loading true
 frames 3
 expect scene Shop
@@ -207,13 +207,13 @@ set-pref CarID int 99
 load 0
 expect log "car 99 is outside the car list (22 cars)"
 expect text Canvas/Wallet/Coins = "500 $"
-expect active Canvas/Showroom/SelectButtons/Lock true
-press Canvas/Showroom/SelectButtons/NextCar
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
+press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
 expect pref CarID = 99
-expect active Canvas/Showroom/SelectButtons/NextCar true
-press Canvas/Showroom/SelectButtons/PrevCar
+expect active Canvas/Pages/Garage/Showroom/SelectButtons/NextCar true
+press Canvas/Pages/Garage/Showroom/SelectButtons/PrevCar
 expect pref CarID = 98
-press Canvas/Showroom/SelectButtons/Buy
+press Canvas/Pages/Garage/Showroom/SelectButtons/Buy
 expect pref Coins = 500
 expect log "car 98 has no price"
 load 1
@@ -226,9 +226,9 @@ expect log "VehicleLoader: car 98 is outside the car list"
 set-pref CarID int -1
 load 0
 expect log "car -1 is outside the car list"
-press Canvas/Showroom/SelectButtons/PrevCar
+press Canvas/Pages/Garage/Showroom/SelectButtons/PrevCar
 expect pref CarID = -1
-press Canvas/Showroom/SelectButtons/NextCar
+press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
 expect pref CarID = 0
 expect active Rustbucket true
 )tour");

@@ -20,7 +20,7 @@ namespace {
 // The starter is free; city cars cost a few rewarded videos (5000 coins each); sports cars take
 // many rewards and ranked runs; the top cars cost millions. The gift car (21) shows a price it
 // never charges.
-const std::vector<CarSpec> kCars = {
+const std::vector<CarModel> kCars = {
     // name, path, price, length, width, height, wheelbase, body colour
     {"Rustbucket", "Cars/Rustbucket", 0, 3.70f, 1.62f, 1.44f, 2.42f, {0.82f, 0.74f, 0.58f}},
     {"Citybug", "Cars/Citybug", 10'000, 3.45f, 1.60f, 1.50f, 2.30f, {0.45f, 0.70f, 0.90f}},
@@ -73,7 +73,7 @@ engine::GameObject* Part(engine::Engine& engine, engine::GameObject& car, std::s
 
 // A car from its dimensions: the body slab, the cabin on top of it, the wheels at the corners of
 // the wheelbase. Wheel size and ground clearance follow the car's width.
-engine::GameObject* BuildCar(engine::Engine& engine, const CarSpec& model,
+engine::GameObject* BuildCar(engine::Engine& engine, const CarModel& model,
                              const std::shared_ptr<engine::Material>& body,
                              const CommonMaterials& common) {
     engine::GameObject* car = engine.CreateObject(std::string(model.name));
@@ -115,14 +115,14 @@ engine::GameObject* BuildCar(engine::Engine& engine, const CarSpec& model,
 
 } // namespace
 
-const std::vector<CarSpec>& Cars() {
+const std::vector<CarModel>& Cars() {
     return kCars;
 }
 
 std::vector<std::string> CarPaths() {
     std::vector<std::string> paths;
     paths.reserve(kCars.size());
-    for (const CarSpec& model : kCars) {
+    for (const CarModel& model : kCars) {
         paths.emplace_back(model.path);
     }
     return paths;
@@ -131,7 +131,7 @@ std::vector<std::string> CarPaths() {
 std::vector<int> CarPrices() {
     std::vector<int> prices;
     prices.reserve(kCars.size());
-    for (const CarSpec& model : kCars) {
+    for (const CarModel& model : kCars) {
         prices.push_back(model.price);
     }
     return prices;
@@ -141,7 +141,7 @@ void RegisterCarTemplates(engine::Engine& engine) {
     const CommonMaterials common{MakeMaterial("Car Glass", {0.08f, 0.10f, 0.14f, 0.6f}),
                                  MakeMaterial("Car Tyre", {0.06f, 0.06f, 0.06f}),
                                  MakeMaterial("Car Rim", {0.72f, 0.73f, 0.75f})};
-    for (const CarSpec& model : kCars) {
+    for (const CarModel& model : kCars) {
         auto body = MakeMaterial(std::string(model.name) + " Body", model.color);
         engine.resources().Register(
             std::string(model.path),

@@ -14,7 +14,7 @@ class Engine;
 namespace content::cars {
 
 /// One car of the catalogue. Sizes are in metres.
-struct CarSpec {
+struct CarModel {
     std::string_view name;
     /// Resource path of the car's template ("Cars/<name>").
     std::string_view path;
@@ -31,7 +31,7 @@ struct CarSpec {
 };
 
 /// Every car, by car index (22 of them).
-const std::vector<CarSpec>& Cars();
+const std::vector<CarModel>& Cars();
 /// The resource paths, by car index: the list the showroom and every car loader use.
 std::vector<std::string> CarPaths();
 /// The prices in coins, by car index.

@@ -31,8 +31,9 @@ struct LobbyParts {
 
     /// Set by the showroom: the wallet's balance label.
     engine::Text* coinsLabel = nullptr;
-    /// Set by the showroom: "Canvas/Showroom", the panel with the car chooser's buttons, price,
-    /// lock badge and too-few-coins window (its children keep their places if it is re-parented).
+    /// Set by the showroom: the panel with the car chooser's buttons, price, lock badge and
+    /// too-few-coins window; the lobby screen moves it into its garage page
+    /// ("Canvas/Pages/Garage/Showroom").
     engine::Transform* showroomPanel = nullptr;
     /// Set by the lobby screen: the label with the rewarded videos left.
     engine::Text* adsLeftLabel = nullptr;

@@ -185,6 +185,10 @@ void BuildLobbyScreen(LobbyParts& parts) {
     engine::Transform* garage = FullScreenPanel(parts, pages, "Garage");
     ui::TranslatedLabel(engine, garage, "Title", "Выберите машину", "Choose your car", parts.texts,
                         {{0.0f, 380.0f}, {800.0f, 70.0f}});
+    // The showroom's buttons belong to the garage page: they go away with it.
+    if (parts.showroomPanel != nullptr) {
+        parts.showroomPanel->SetParent(garage, false);
+    }
     screen->ScritoGM.emplace_back(&garage->gameObject());
     screen->ScritoGM.emplace_back(BuildPlayPage(parts, pages, *screen));
     screen->ScritoGM.emplace_back(BuildSettingsPage(parts, pages, *screen));
