@@ -2,6 +2,7 @@
 
 #include "app/Dump.h"
 #include "app/Game.h"
+#include "app/window/PointerRouter.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -147,18 +148,32 @@ std::optional<PrefValue> ReadPref(const engine::PrefStore& prefs, std::string_vi
 /// Runs the commands of one script against one game.
 class Runner {
 public:
-    Runner(Game& game, std::ostream& out) : engine_(game.engine()), out_(out) {}
+    Runner(Game& game, std::ostream& out, Presenter* window)
+        : engine_(game.engine()), out_(out), window_(window), pointer_(game.engine()) {}
 
     void Execute(const command::Action& action) {
         std::visit([this](const auto& c) { Do(c); }, action);
     }
 
 private:
+    /// One frame of the fixed step; in a window, the window's events go in before it and the
+    /// frame is shown after it.
+    void Frame() {
+        if (window_ != nullptr && !window_->BeginFrame()) {
+            throw Stop{kExitWindow, "the window was closed; the script stops here"};
+        }
+        engine_.RunFrame();
+        pointer_.FrameDone();
+        if (window_ != nullptr) {
+            window_->EndFrame();
+        }
+    }
+
     // ---- Time and scenes ----
 
     void Do(const command::Frames& c) {
         for (std::int32_t i = 0; i < c.count; ++i) {
-            engine_.RunFrame();
+            Frame();
         }
     }
 
@@ -168,7 +183,7 @@ private:
         const double target = static_cast<double>(c.seconds);
         double passed = 0.0;
         while (passed < target) {
-            engine_.RunFrame();
+            Frame();
             const float step = engine_.time().deltaTime();
             passed += static_cast<double>(step > 0.0f ? step : engine_.time().unscaledDeltaTime());
         }
@@ -188,7 +203,7 @@ private:
             }
             scenes.LoadScene(name);
         }
-        engine_.RunFrame();
+        Frame();
     }
 
     // ---- Input ----
@@ -197,17 +212,17 @@ private:
 
     void Do(const command::Hold& c) {
         engine_.input().SetPrimaryPointer(c.on);
-        engine_.RunFrame();
+        Frame();
     }
 
     void Do(const command::Key& c) {
         engine_.input().TapKey(c.name);
-        engine_.RunFrame();
+        Frame();
     }
 
     void Do(const command::Axis& c) {
         engine_.input().SetAxis(c.name, c.value);
-        engine_.RunFrame();
+        Frame();
     }
 
     void Do(const command::Press& c) {
@@ -317,10 +332,33 @@ private:
                 *delivered = inject(engine_.physics(), *refA, *refB);
             }
         });
-        engine_.RunFrame();
+        Frame();
         if (!*delivered) {
             ScriptError("cannot deliver " + what +
                         ": an object was gone at the frame's input point, or lacked a collider");
+        }
+    }
+
+    // A click at a point of the screen goes the way a player's does: in a window, as window
+    // events through its input path; headless, through the same hit test and pointer routing.
+    void Do(const command::Click& c) {
+        const engine::Vector2 point(c.x, c.y);
+        if (window_ != nullptr) {
+            window_->PostClick(point);
+        } else {
+            pointer_.Press(point);
+            pointer_.Release(point);
+        }
+        Frame();
+    }
+
+    void Do(const command::Screenshot& c) {
+        if (window_ == nullptr) {
+            ScriptError("screenshot needs the window (this run is headless)");
+        }
+        std::string whyNot;
+        if (!window_->Screenshot(c.file, whyNot)) {
+            ScriptError("cannot take the screenshot " + c.file + ": " + whyNot);
         }
     }
 
@@ -340,7 +378,7 @@ private:
         } else {
             manager->CloseAd();
         }
-        engine_.RunFrame();
+        Frame();
     }
 
     // ---- Store and prints ----
@@ -450,7 +488,7 @@ private:
                 outcome->delivered = use(*live, &outcome->whyNot);
             }
         });
-        engine_.RunFrame();
+        Frame();
         if (!outcome->delivered) {
             ScriptError("cannot " + std::string(verb) + " " + path + ": " + outcome->whyNot);
         }
@@ -475,6 +513,8 @@ private:
 
     engine::Engine& engine_;
     std::ostream& out_;
+    Presenter* window_;
+    window::PointerRouter pointer_; // headless clicks; a window routes its own
 };
 
 } // namespace
@@ -514,9 +554,13 @@ std::optional<Script> LoadScript(const std::string& file, std::istream& in, std:
     return std::move(parsed.script);
 }
 
-int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream& err) {
+int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream& err,
+              Presenter* window) {
     game.Boot();
-    Runner runner(game, out);
+    if (window != nullptr) {
+        window->EndFrame(); // shows the boot frame
+    }
+    Runner runner(game, out, window);
     int status = kExitFinished;
     for (const Command& command : script.commands) {
         try {

@@ -399,6 +399,13 @@ const std::vector<Verb>& Verbs() {
                  a.Choice("enter|stay|exit", {"enter", "stay", "exit"}));
              return Trigger{std::move(trigger), std::move(other), phase};
          }},
+        {"click", "click X Y",
+         [](Args& a) -> Action {
+             const float x = a.Finite("X");
+             return Click{x, a.Finite("Y")};
+         }},
+        {"screenshot", "screenshot FILE",
+         [](Args& a) -> Action { return Screenshot{a.Word("FILE")}; }},
         {"ad", "ad complete|close",
          [](Args& a) -> Action {
              return Ad{a.Choice("complete|close", {"complete", "close"}) == 0};

@@ -139,9 +139,23 @@ struct Ad {
     bool operator==(const Ad&) const = default;
 };
 
-using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
-                            Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
-                            ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog, Ad>;
+/// A press and release of the pointer at a point of the reference screen (1920 x 1080, origin
+/// bottom-left as the scene's rects), hit-tested like a player's click.
+struct Click {
+    float x; ///< finite
+    float y; ///< finite
+    bool operator==(const Click&) const = default;
+};
+/// Writes what the window shows to a PNG file (a path of the author's choosing).
+struct Screenshot {
+    std::string file; ///< not empty
+    bool operator==(const Screenshot&) const = default;
+};
+
+using Action =
+    std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key, Axis, Contact,
+                 Trigger, SetPref, PrintPrefs, PrintScene, PrintLog, ExpectPref, ExpectText,
+                 ExpectActive, ExpectScene, ExpectLog, Ad, Click, Screenshot>;
 
 } // namespace command
 

@@ -1,5 +1,10 @@
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/window/ScreenshotFile.h"
+
+#ifdef SERPENTINE_HAS_WINDOW
+#include "app/window/GameWindow.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -9,15 +14,63 @@
 #include <optional>
 #include <string>
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Serpentine, a car game. Without a window it runs headless: it boots the lobby, "
-                 "then plays a script or runs a number of frames, and exits."};
+namespace {
+
+struct Run {
     bool headless = false;
+    bool stats = false;
+    bool interactive = false; // neither a script nor a frame count: play until the window closes
+    std::string screenshot;   // empty: none
+};
+
+#ifdef SERPENTINE_HAS_WINDOW
+/// Plays in the window. Returns the exit status, or nullopt when there is no display and the
+/// run goes on headless.
+std::optional<int> RunInWindow(app::Game& game, const app::Script& script, const Run& run) {
+    app::window::WindowOptions options;
+    options.stats = run.stats;
+    app::window::GameWindow::Opened opened = app::window::GameWindow::Open(game.engine(), options);
+    if (opened.window == nullptr) {
+        if (opened.failure == app::window::GameWindow::Failure::NoDisplay &&
+            run.screenshot.empty()) {
+            std::cerr << "serpentine: " << opened.message << "; running headless\n";
+            return std::nullopt;
+        }
+        std::cerr << "serpentine: " << opened.message
+                  << (run.screenshot.empty() ? "" : "; no screenshot can be taken")
+                  << "; the game exits\n";
+        game.Shutdown();
+        return app::kExitWindow;
+    }
+    app::window::GameWindow& window = *opened.window;
+    if (run.interactive) {
+        return window.Play(game);
+    }
+    int status = app::RunScript(game, script, std::cout, std::cerr, &window);
+    if (!run.screenshot.empty() && status != app::kExitWindow) {
+        std::string whyNot;
+        if (!window.Screenshot(run.screenshot, whyNot)) {
+            std::cerr << "serpentine: cannot take the screenshot " << run.screenshot << ": "
+                      << whyNot << '\n';
+            status = status == app::kExitFinished ? app::kExitWindow : status;
+        }
+    }
+    return status;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Serpentine, a car game. It opens a window where a display exists; without one "
+                 "(or with --headless) it boots the lobby, plays a script or runs a number of "
+                 "frames, and exits."};
+    Run run;
     std::string scriptFile;
     std::string dataDir;
     std::int32_t frames = 0;
     bool quiet = false;
-    cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_flag("--headless", run.headless, "Run without a window");
     auto* script = cli.add_option("--script", scriptFile,
                                   "Play a playtest script after boot ('-' reads standard input); "
                                   "see docs/playtest.md")
@@ -26,21 +79,34 @@ int main(int argc, char** argv) {
                    "Folder of the saved preferences (default: SERPENTINE_DATA_DIR, else "
                    "$XDG_DATA_HOME/serpentine, else ~/.local/share/serpentine)")
         ->option_text("DIR");
-    cli.add_option("--frames", frames, "Run N frames after boot, without a script")
-        ->option_text("N")
-        ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()))
-        ->excludes(script);
+    auto* frameCount =
+        cli.add_option("--frames", frames, "Run N frames after boot, without a script")
+            ->option_text("N")
+            ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()))
+            ->excludes(script);
+    auto* screenshot =
+        cli.add_option("--screenshot", run.screenshot,
+                       "Write what the window shows to a PNG file when the script ends (or "
+                       "after --frames N)")
+            ->option_text("FILE.png");
+    cli.add_flag("--stats", run.stats,
+                 "Report the window's frame times on standard error every few seconds");
     cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
+    screenshot->excludes(cli.get_option("--headless"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int status = cli.exit(error);
         return status == 0 ? 0 : app::kExitScriptError;
     }
-
-    if (!headless) {
-        std::cerr << "serpentine: no window is available yet; running headless\n";
+    if (screenshot->count() > 0) {
+        std::string whyNot;
+        if (!app::window::CheckScreenshotFile(run.screenshot, whyNot)) {
+            std::cerr << "serpentine: --screenshot: " << whyNot << '\n';
+            return app::kExitScriptError;
+        }
     }
+    run.interactive = script->count() == 0 && frameCount->count() == 0;
 
     // The whole script is read and checked before the game starts, so a bad line changes nothing.
     app::Script toPlay;
@@ -56,5 +122,18 @@ int main(int argc, char** argv) {
     }
 
     app::Game game({.dataDir = dataDir, .echoLog = !quiet});
+    if (!run.headless) {
+#ifdef SERPENTINE_HAS_WINDOW
+        if (std::optional<int> status = RunInWindow(game, toPlay, run)) {
+            return *status;
+        }
+#else
+        std::cerr << "serpentine: this build has no window; running headless\n";
+        if (!run.screenshot.empty()) {
+            std::cerr << "serpentine: no screenshot can be taken without the window\n";
+            return app::kExitWindow;
+        }
+#endif
+    }
     return app::RunScript(game, toPlay, std::cout, std::cerr);
 }

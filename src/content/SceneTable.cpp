@@ -1,6 +1,8 @@
 #include "content/SceneTable.h"
 
 #include "content/cars/CarCatalogue.h"
+#include "content/cars/CarTuning.h"
+#include "content/garage/GarageParts.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -24,14 +26,15 @@ void BuildStub(engine::Engine& e, std::string name) {
 } // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-    cars::RegisterCarTemplates(engine);
+    const std::vector<cars::CarPaint> paints = cars::RegisterCarTemplates(engine);
     engine::SceneManager& scenes = engine.scenes();
     // The lobby is the showroom garage that every drive exits to, so it answers to "Garage";
     // the tuning garage is the parts shop, so the showroom's shop button ("Shop") opens it.
-    scenes.Register(kLobbyScene, "Garage", lobby::BuildLobbyScene);
+    scenes.Register(kLobbyScene, "Garage",
+                    [paints](engine::Engine& e) { lobby::BuildLobbyScene(e, paints); });
     scenes.Register(kFreeRideScene, "FreeRide",
                     [](engine::Engine& e) { BuildStub(e, "FreeRide"); });
-    scenes.Register(kGarageScene, "Shop", [](engine::Engine& e) { BuildStub(e, "Tuning"); });
+    scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
     scenes.Register(kRankedSummerScene, "PassSummer",
                     [](engine::Engine& e) { BuildStub(e, "PassSummer"); });
     scenes.Register(kRankedWinterScene, "PassWinter",

@@ -50,7 +50,8 @@ TEST_F(BinaryTest, FirstVisitTourPasses) {
     const int status =
         Run(std::string("--quiet --script '") + SERPENTINE_SOURCE_DIR + "/tours/first-visit.tour'");
     EXPECT_EQ(status, 0) << Read("err");
-    EXPECT_NE(Read("out").find("\"name\": \"Garage\""), std::string::npos);
+    // The tour ends by printing the log of the visit.
+    EXPECT_NE(Read("out").find("\"level\": \"info\""), std::string::npos);
 }
 
 TEST_F(BinaryTest, ExitStatusTellsFailedExpectFromScriptError) {

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace app {
 namespace {
@@ -361,6 +362,69 @@ TEST_F(DriverTest, PrintsOneJsonDocumentPerPrint) {
         "value": 0.25, "interactable": true, "children": []})"));
 
     EXPECT_EQ(log, nlohmann::json::parse(R"([{"level": "info", "text": "probe started"}])"));
+}
+
+/// A window as the driver sees it: counts frames, keeps what it was asked for, and closes
+/// after `openFrames` frames.
+class FakeWindow final : public Presenter {
+public:
+    bool BeginFrame() override { return ++begun <= openFrames; }
+    void EndFrame() override { ++shown; }
+    void PostClick(const engine::Vector2& point) override { clicks.push_back(point); }
+    bool Screenshot(const std::string& file, std::string& whyNot) override {
+        files.push_back(file);
+        whyNot = "the disk is full";
+        return file != "full.png";
+    }
+
+    int openFrames = 1000;
+    int begun = 0;
+    int shown = 0;
+    std::vector<engine::Vector2> clicks;
+    std::vector<std::string> files;
+};
+
+TEST_F(DriverTest, InAWindowShowsEveryFrameAndHandsItClicksAndScreenshots) {
+    FakeWindow window;
+    const ParseResult parsed =
+        ParseScript("frames 2\nclick 10 20\nscreenshot \"a b.png\"\nscreenshot full.png\n", "t");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunScript(*game_, parsed.script, out, err, &window), kExitScriptError);
+    EXPECT_EQ(err.str(), "t:4: cannot take the screenshot full.png: the disk is full\n");
+    EXPECT_EQ(window.shown, 4) << "the boot frame, two frames, the click's frame";
+    EXPECT_EQ(window.begun, 3);
+    EXPECT_EQ(window.clicks, (std::vector<engine::Vector2>{{10.0f, 20.0f}}));
+    EXPECT_EQ(window.files, (std::vector<std::string>{"a b.png", "full.png"}));
+}
+
+TEST_F(DriverTest, AWindowClosedMidScriptEndsInOrderWithTheStoreFlushed) {
+    FakeWindow window;
+    window.openFrames = 3;
+    const ParseResult parsed =
+        ParseScript("set-pref Saved int 7\nframes 10\nset-pref After int 1\n", "t");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunScript(*game_, parsed.script, out, err, &window), kExitWindow);
+    EXPECT_EQ(err.str(), "t:2: the window was closed; the script stops here\n");
+
+    engine::Log log;
+    log.SetEcho(false);
+    engine::PrefStore reopened(log);
+    reopened.Open(dir_ / engine::kPrefsFileName);
+    EXPECT_EQ(reopened.GetInt("Saved"), 7);
+    EXPECT_FALSE(reopened.HasKey("After"));
+}
+
+TEST_F(DriverTest, HeadlessClicksHitTestTheSceneAndScreenshotsAreRefused) {
+    // The test scene's widgets have no rects: each fills the screen, and the last drawn, Leave,
+    // is on top.
+    EXPECT_EQ(Play("click 5 5\nframes 1\nexpect scene Other").status, kExitFinished);
+    TearDown();
+    SetUp();
+    const Outcome outcome = Play("screenshot shot.png");
+    EXPECT_EQ(outcome.status, kExitScriptError);
+    EXPECT_EQ(outcome.err, "t.tour:1: screenshot needs the window (this run is headless)\n");
 }
 
 template <class T>

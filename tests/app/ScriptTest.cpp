@@ -66,6 +66,8 @@ TEST(ScriptParse, ReadsEveryCommandForm) {
         {"expect log \"no car\"\r", ExpectLog{"no car"}},
         {"ad complete", Ad{true}},
         {"ad close", Ad{false}},
+        {"click 960 540.5", Click{960.0f, 540.5f}},
+        {"screenshot \"shots/lobby 1.png\"", Screenshot{"shots/lobby 1.png"}},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,6 +128,10 @@ TEST(ScriptParse, RefusesBadLinesWithAReason) {
         {"print", "print: missing what (known: prefs, scene, log)"},
         {"print prefs now", "unexpected argument 'now'"},
         {"ad skip", "expected complete or close, got 'skip'"},
+        {"click 10", "missing Y (usage: click X Y)"},
+        {"click inf 0", "X must be a finite number"},
+        {"screenshot", "missing FILE (usage: screenshot FILE)"},
+        {"screenshot \"\"", "FILE is empty"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.line);

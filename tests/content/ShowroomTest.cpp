@@ -178,7 +178,7 @@ expect active Canvas/Loading true
 expect pref Tuning = 1
 frames 3
 expect scene 2
-expect active Tuning/CarSpawn true
+expect active Garage/CarStand true
 expect active Rustbucket true
 load 0
 expect pref Tuning = 0

@@ -1,5 +1,6 @@
 #include "content/cars/CarCatalogue.h"
 
+#include "content/cars/CarTuning.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -7,7 +8,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
+#include "game/garage/ColorLoader.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,19 +49,6 @@ const std::vector<CarModel> kCars = {
     {"Goldserpent", "Cars/Goldserpent", 750'000, 4.55f, 1.94f, 1.20f, 2.68f, {0.85f, 0.68f, 0.20f}},
 };
 
-// Materials every car shares.
-struct CommonMaterials {
-    std::shared_ptr<engine::Material> glass;
-    std::shared_ptr<engine::Material> tyre;
-    std::shared_ptr<engine::Material> rim;
-};
-
-std::shared_ptr<engine::Material> MakeMaterial(std::string name, const engine::Color& color) {
-    auto material = std::make_shared<engine::Material>(std::move(name));
-    material->SetColor(color);
-    return material;
-}
-
 engine::GameObject* Part(engine::Engine& engine, engine::GameObject& car, std::string name,
                          std::string mesh, std::vector<std::shared_ptr<engine::Material>> materials,
                          const engine::Vector3& position, const engine::Vector3& scale) {
@@ -71,45 +61,42 @@ engine::GameObject* Part(engine::Engine& engine, engine::GameObject& car, std::s
     return part;
 }
 
-// A car from its dimensions: the body slab, the cabin on top of it, the wheels at the corners of
-// the wheelbase. Wheel size and ground clearance follow the car's width.
-engine::GameObject* BuildCar(engine::Engine& engine, const CarModel& model,
-                             const std::shared_ptr<engine::Material>& body,
-                             const CommonMaterials& common) {
+// A car from its dimensions, built in car units (see `CarUnit`): the body slab, the cabin on top
+// of it, and the tuning content (wheels, parts, tuning profile). The wheels are 1 unit across
+// and stand on the ground; the ground clearance follows the wheel size.
+engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& model,
+                             const CarTuning& tuning, const CarPaint& paint,
+                             const SharedMaterials& shared) {
     engine::GameObject* car = engine.CreateObject(std::string(model.name));
     car->SetTag("Player");
+    const float unit = CarUnit(model);
+    car->transform().SetLocalScale({unit, unit, unit});
 
-    const float wheelRadius = 0.17f * model.width;
-    const float wheelWidth = 0.12f * model.width;
+    const float wheelRadius = 0.5f * unit;
     const float clearance = 0.6f * wheelRadius;
     const float bodyHeight = 0.5f * (model.height - clearance);
     const float cabinHeight = model.height - clearance - bodyHeight;
+    const float toUnits = 1.0f / unit;
 
-    Part(engine, *car, "Body", "rounded-box", {body}, {0.0f, clearance + 0.5f * bodyHeight, 0.0f},
-         {model.width, bodyHeight, model.length});
-    Part(engine, *car, "Cabin", "rounded-box", {body, common.glass},
-         {0.0f, clearance + bodyHeight + 0.5f * cabinHeight, -0.05f * model.length},
-         {0.86f * model.width, cabinHeight, 0.5f * model.length});
+    Part(engine, *car, "Body", "rounded-box", {paint.body.front()},
+         engine::Vector3{0.0f, clearance + 0.5f * bodyHeight, 0.0f} * toUnits,
+         engine::Vector3{model.width, bodyHeight, model.length} * toUnits);
+    // A two-tone car wears its second colour on the cabin.
+    Part(engine, *car, "Cabin", "rounded-box", {paint.body.back(), shared.glass},
+         engine::Vector3{0.0f, clearance + bodyHeight + 0.5f * cabinHeight, -0.05f * model.length} *
+             toUnits,
+         engine::Vector3{0.86f * model.width, cabinHeight, 0.5f * model.length} * toUnits);
 
-    const float track = 0.5f * model.width - 0.5f * wheelWidth - 0.02f;
-    const float axle = 0.5f * model.wheelbase;
-    struct Corner {
-        const char* name;
-        float x;
-        float z;
-    };
-    const Corner corners[] = {{"Wheel_FL", -track, axle},
-                              {"Wheel_FR", track, axle},
-                              {"Wheel_RL", -track, -axle},
-                              {"Wheel_RR", track, -axle}};
-    for (const Corner& corner : corners) {
-        engine::GameObject* wheel =
-            Part(engine, *car, corner.name, "cylinder", {common.tyre, common.rim},
-                 {corner.x, wheelRadius, corner.z},
-                 {2.0f * wheelRadius, wheelWidth, 2.0f * wheelRadius});
-        // The cylinder stands along y; lie it on its side so that it rolls along z.
-        wheel->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-    }
+    // The stripe down the middle of the bonnet and roof wears the preset palette colour chosen
+    // for the car in the lobby.
+    Part(engine, *car, "Stripe", "box", {paint.stripe},
+         engine::Vector3{0.0f, model.height - 0.5f * clearance, 0.0f} * toUnits,
+         engine::Vector3{0.18f * model.width, 0.01f, 0.96f * model.length} * toUnits);
+    auto* palette = car->AddComponent<game::ColorLoader>();
+    palette->mat = paint.stripe;
+    palette->CarID = std::to_string(index);
+
+    BuildTuning(engine, *car, model, tuning, paint, shared);
     return car;
 }
 
@@ -137,16 +124,26 @@ std::vector<int> CarPrices() {
     return prices;
 }
 
-void RegisterCarTemplates(engine::Engine& engine) {
-    const CommonMaterials common{MakeMaterial("Car Glass", {0.08f, 0.10f, 0.14f, 0.6f}),
-                                 MakeMaterial("Car Tyre", {0.06f, 0.06f, 0.06f}),
-                                 MakeMaterial("Car Rim", {0.72f, 0.73f, 0.75f})};
-    for (const CarModel& model : kCars) {
-        auto body = MakeMaterial(std::string(model.name) + " Body", model.color);
-        engine.resources().Register(
-            std::string(model.path),
-            [&model, body, common](engine::Engine& e) { return BuildCar(e, model, body, common); });
+std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine) {
+    const SharedMaterials shared = MakeSharedMaterials();
+    std::vector<CarPaint> paints;
+    paints.reserve(kCars.size());
+    const std::vector<CarTuning>& tunings = CarTunings();
+    for (std::size_t i = 0; i < kCars.size(); ++i) {
+        const CarModel& model = kCars[i];
+        // The tuning table runs parallel to the car table; a car missing from it gets stock wheels
+        // and no parts of its own rather than a read past the table.
+        static const CarTuning kPlain{{0}, 1, 1, {}};
+        const CarTuning& tuning = i < tunings.size() ? tunings[i] : kPlain;
+        const CarPaint paint = MakeCarPaint(model, tuning);
+        paints.push_back(paint);
+        engine.resources().Register(std::string(model.path),
+                                    [i, &model, &tuning, paint, shared](engine::Engine& e) {
+                                        return BuildCar(e, static_cast<int>(i), model, tuning,
+                                                        paint, shared);
+                                    });
     }
+    return paints;
 }
 
 } // namespace content::cars

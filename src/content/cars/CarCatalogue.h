@@ -2,16 +2,29 @@
 
 #include "engine/render/Color.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 class Engine;
-}
+class Material;
+} // namespace engine
 
 /// The game's cars: one table, by car index, and the car templates built from it.
 namespace content::cars {
+
+/// The paint materials of one car (shared by all its instances).
+struct CarPaint {
+    /// Body paint, then the second body colour when the car has one.
+    std::vector<std::shared_ptr<engine::Material>> body;
+    /// Rim paint, then the lip colour when the car has one.
+    std::vector<std::shared_ptr<engine::Material>> rims;
+    /// The stripe along the bonnet and roof, which the lobby's preset palette paints.
+    std::shared_ptr<engine::Material> stripe;
+};
+
 
 /// One car of the catalogue. Sizes are in metres.
 struct CarModel {
@@ -26,7 +39,8 @@ struct CarModel {
     float height;
     /// Distance between the front and rear axles.
     float wheelbase;
-    /// Body paint before the player repaints it.
+    /// Colour the body paint material is made with. The car's tuning profile repaints it with
+    /// the colour saved for the car (white until one is saved) as soon as the car starts.
     engine::Color color;
 };
 
@@ -38,8 +52,11 @@ std::vector<std::string> CarPaths();
 std::vector<int> CarPrices();
 
 /// Registers each car's template in the engine's resources under its path. Each template builds
-/// a root tagged "Player" with a body, a cabin and four wheels ("Wheel_FL", "Wheel_FR",
-/// "Wheel_RL", "Wheel_RR"); the body paint of a car is one material shared by all its instances.
-void RegisterCarTemplates(engine::Engine& engine);
+/// a root tagged "Player" with a body, a cabin, four wheel mounts ("Wheel_FL", "Wheel_FR",
+/// "Wheel_RL", "Wheel_RR"), the tuning content of CarTuning.h and the tuning profile
+/// (`game::T_Rings`) on the root. The paint materials of a car are shared by all its instances.
+/// Registers every car template; returns the cars' paint materials, by car index (the very
+/// materials every instance of that car shares).
+std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine);
 
 } // namespace content::cars

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "content/cars/CarTuning.h"
 #include "content/ui/UiBuilder.h"
+
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -20,6 +23,8 @@ struct LobbyParts {
     explicit LobbyParts(engine::Engine& e) : engine(e) {}
 
     engine::Engine& engine;
+    /// The cars' paint materials, by car index (what the lobby's paint store edits).
+    const std::vector<cars::CarPaint>* carPaints = nullptr;
     /// "Canvas": the root of the lobby's interface.
     engine::Transform* canvas = nullptr;
     /// "Showroom": the root of the lobby's 3D world (the car stand, the orbiting camera).
@@ -52,11 +57,16 @@ struct LobbyParts {
 
 /// The sections, each in its own file.
 void BuildShowroom(LobbyParts& parts);
+/// The paint picker and palette in the showroom's customise panel (right after the showroom).
+void BuildLobbyPaint(LobbyParts& parts);
 void BuildLobbyScreen(LobbyParts& parts);
 void BuildAdManager(LobbyParts& parts);
 void BuildSettings(LobbyParts& parts);
+/// The play page's level strip, a swipe menu (after the lobby screen, before the settings).
+void BuildSwipeMenus(LobbyParts& parts);
 
 /// Builds the whole lobby scene.
-void BuildLobbyScene(engine::Engine& engine);
+/// Builds the whole lobby scene; `carPaints` are the cars' paint materials, by car index.
+void BuildLobbyScene(engine::Engine& engine, const std::vector<cars::CarPaint>& carPaints);
 
 } // namespace content::lobby

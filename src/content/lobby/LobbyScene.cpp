@@ -4,8 +4,9 @@
 
 namespace content::lobby {
 
-void BuildLobbyScene(engine::Engine& engine) {
+void BuildLobbyScene(engine::Engine& engine, const std::vector<cars::CarPaint>& carPaints) {
     LobbyParts parts(engine);
+    parts.carPaints = &carPaints;
     parts.canvas = &ui::Panel(engine, nullptr, "Canvas", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})
                         ->transform();
     parts.world = &engine.CreateObject("Showroom")->transform();
@@ -15,7 +16,9 @@ void BuildLobbyScene(engine::Engine& engine) {
     parts.loading->SetActive(false);
 
     BuildShowroom(parts);
+    BuildLobbyPaint(parts);
     BuildLobbyScreen(parts);
+    BuildSwipeMenus(parts);
     BuildAdManager(parts);
     BuildSettings(parts);
 }

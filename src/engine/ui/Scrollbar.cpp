@@ -1,16 +1,12 @@
 #include "engine/ui/Scrollbar.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/object/GameObject.h"
-#include "engine/ui/PointerEvent.h"
-#include "engine/ui/UiRect.h"
 
 #include <cmath>
 
 namespace engine {
 
-float Scrollbar::Settle(float value) const {
-    const float clamped = Mathf::Clamp01(value);
+float Scrollbar::Snap(float clamped) const {
     if (numberOfSteps_ <= 1) {
         return clamped;
     }
@@ -18,28 +14,8 @@ float Scrollbar::Settle(float value) const {
     return Mathf::RoundHalfEven(clamped * intervals) / intervals;
 }
 
-void Scrollbar::Set(float value, bool notify) {
-    if (std::isnan(value)) {
-        return;
-    }
-    const float settled = Settle(value);
-    if (settled == value_) {
-        return;
-    }
-    value_ = settled;
-    if (notify) {
-        onValueChanged.Invoke(value_);
-    }
-}
-
-void Scrollbar::SetValue(float value) {
-    dragValue_.reset();
-    Set(value, true);
-}
-
-void Scrollbar::SetValueWithoutNotify(float value) {
-    dragValue_.reset();
-    Set(value, false);
+float Scrollbar::DragTravel() const {
+    return TrackSelectable::DragTravel() * (1.0f - size_);
 }
 
 void Scrollbar::SetSize(float size) {
@@ -54,34 +30,7 @@ void Scrollbar::SetNumberOfSteps(int steps) {
         return;
     }
     numberOfSteps_ = count;
-    Set(value_, true);
-}
-
-void Scrollbar::OnDrag(const PointerEvent& event) {
-    if (!isActiveAndEnabled() || !IsInteractable()) {
-        return;
-    }
-    const float travel = UiRect::TrackLength(gameObject(), direction_) * (1.0f - size_);
-    if (travel <= 0.0f) {
-        return; // a handle as long as the track cannot move
-    }
-    const float moved =
-        dragValue_.value_or(value_) + AlongDirection(direction_, event.delta) / travel;
-    if (std::isnan(moved)) {
-        return;
-    }
-    dragValue_ = Mathf::Clamp01(moved);
-    Set(*dragValue_, true);
-}
-
-void Scrollbar::OnPointerDown(const PointerEvent& event) {
-    Selectable::OnPointerDown(event);
-    dragValue_.reset();
-}
-
-void Scrollbar::OnPointerUp(const PointerEvent& event) {
-    Selectable::OnPointerUp(event);
-    dragValue_.reset();
+    Resettle();
 }
 
 } // namespace engine

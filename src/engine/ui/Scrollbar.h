@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/ui/Event.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiDirection.h"
-
-#include <optional>
+#include "engine/ui/TrackSelectable.h"
 
 namespace engine {
 
@@ -13,15 +9,11 @@ namespace engine {
 /// Setting the value, by input or by code, clamps it to [0, 1], snaps it to the nearest step
 /// (half-to-even) when `numberOfSteps` is above 1, and raises `onValueChanged` only when the
 /// result differs from the value held; NaN is refused.
-class Scrollbar final : public Selectable {
+///
+/// Dragging moves the handle: it travels the track's length minus its own size.
+class Scrollbar final : public TrackSelectable {
 public:
     Scrollbar() = default;
-
-    Event<float> onValueChanged;
-
-    float value() const { return value_; }
-    void SetValue(float value);
-    void SetValueWithoutNotify(float value);
 
     /// The handle's share of the track, 0..1, clamped; NaN is refused.
     float size() const { return size_; }
@@ -32,23 +24,15 @@ public:
     int numberOfSteps() const { return numberOfSteps_; }
     void SetNumberOfSteps(int steps);
 
-    UiDirection direction() const { return direction_; }
-    void SetDirection(UiDirection direction) { direction_ = direction; }
-
-    /// Dragging moves the handle: it travels the track's length minus its own size.
-    void OnDrag(const PointerEvent& event) override;
-    void OnPointerDown(const PointerEvent& event) override;
-    void OnPointerUp(const PointerEvent& event) override;
+protected:
+    Range Limits() const override { return {0.0f, 1.0f}; }
+    float Snap(float clamped) const override;
+    /// A handle as long as the track has no room to move.
+    float DragTravel() const override;
 
 private:
-    float Settle(float value) const;
-    void Set(float value, bool notify);
-
-    float value_ = 0.0f;
     float size_ = 0.2f;
     int numberOfSteps_ = 0;
-    UiDirection direction_ = UiDirection::LeftToRight;
-    std::optional<float> dragValue_; // unsnapped handle position of the drag in progress
 };
 
 } // namespace engine

@@ -1,41 +1,13 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/object/GameObject.h"
-#include "engine/ui/PointerEvent.h"
-#include "engine/ui/UiRect.h"
 
 #include <cmath>
 
 namespace engine {
 
-float Slider::Settle(float value) const {
-    const float clamped = Mathf::Clamp(value, minValue_, maxValue_);
+float Slider::Snap(float clamped) const {
     return wholeNumbers_ ? Mathf::RoundHalfEven(clamped) : clamped;
-}
-
-void Slider::Set(float value, bool notify) {
-    if (std::isnan(value)) {
-        return;
-    }
-    const float settled = Settle(value);
-    if (settled == value_) {
-        return;
-    }
-    value_ = settled;
-    if (notify) {
-        onValueChanged.Invoke(value_);
-    }
-}
-
-void Slider::SetValue(float value) {
-    dragValue_.reset();
-    Set(value, true);
-}
-
-void Slider::SetValueWithoutNotify(float value) {
-    dragValue_.reset();
-    Set(value, false);
 }
 
 void Slider::SetMinValue(float min) {
@@ -43,7 +15,7 @@ void Slider::SetMinValue(float min) {
         return;
     }
     minValue_ = min;
-    Set(value_, true);
+    Resettle();
 }
 
 void Slider::SetMaxValue(float max) {
@@ -51,7 +23,7 @@ void Slider::SetMaxValue(float max) {
         return;
     }
     maxValue_ = max;
-    Set(value_, true);
+    Resettle();
 }
 
 void Slider::SetWholeNumbers(bool wholeNumbers) {
@@ -59,40 +31,15 @@ void Slider::SetWholeNumbers(bool wholeNumbers) {
         return;
     }
     wholeNumbers_ = wholeNumbers;
-    Set(value_, true);
+    Resettle();
 }
 
 float Slider::normalizedValue() const {
-    return Mathf::InverseLerp(minValue_, maxValue_, value_);
+    return Mathf::InverseLerp(minValue_, maxValue_, value());
 }
 
 void Slider::SetNormalizedValue(float t) {
     SetValue(Mathf::Lerp(minValue_, maxValue_, t));
-}
-
-void Slider::OnDrag(const PointerEvent& event) {
-    if (!isActiveAndEnabled() || !IsInteractable()) {
-        return;
-    }
-    const float along = AlongDirection(direction_, event.delta);
-    const float track = UiRect::TrackLength(gameObject(), direction_);
-    const float start = dragValue_.value_or(value_);
-    const float moved = start + along / track * (maxValue_ - minValue_);
-    if (std::isnan(moved)) {
-        return;
-    }
-    dragValue_ = Mathf::Clamp(moved, minValue_, maxValue_);
-    Set(*dragValue_, true);
-}
-
-void Slider::OnPointerDown(const PointerEvent& event) {
-    Selectable::OnPointerDown(event);
-    dragValue_.reset();
-}
-
-void Slider::OnPointerUp(const PointerEvent& event) {
-    Selectable::OnPointerUp(event);
-    dragValue_.reset();
 }
 
 } // namespace engine

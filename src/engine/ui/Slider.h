@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/ui/Event.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiDirection.h"
-
-#include <optional>
+#include "engine/ui/TrackSelectable.h"
 
 namespace engine {
 
@@ -16,16 +12,12 @@ namespace engine {
 /// refused (the value stays, nothing is raised). Changing a limit or the whole-number setting
 /// settles the held value again the same way. The limits are not reordered: set the minimum
 /// before the maximum and both before the value when building a slider.
-class Slider final : public Selectable {
+///
+/// Dragging moves the value along the track: a movement of the track's length (see
+/// `UiRect::TrackLength`) in `direction` spans the whole range.
+class Slider final : public TrackSelectable {
 public:
     Slider() = default;
-
-    Event<float> onValueChanged;
-
-    float value() const { return value_; }
-    void SetValue(float value);
-    /// Sets the value (clamped and rounded the same way) without raising `onValueChanged`.
-    void SetValueWithoutNotify(float value);
 
     float minValue() const { return minValue_; }
     /// NaN is refused.
@@ -41,27 +33,14 @@ public:
     /// Sets the value at fraction `t` (clamped to 0..1) of the way from minimum to maximum.
     void SetNormalizedValue(float t);
 
-    UiDirection direction() const { return direction_; }
-    void SetDirection(UiDirection direction) { direction_ = direction; }
-
-    /// Dragging moves the value along the track: a movement of the track's length (see
-    /// `UiRect::TrackLength`) in `direction` spans the whole range.
-    void OnDrag(const PointerEvent& event) override;
-    void OnPointerDown(const PointerEvent& event) override;
-    void OnPointerUp(const PointerEvent& event) override;
+protected:
+    Range Limits() const override { return {minValue_, maxValue_}; }
+    float Snap(float clamped) const override;
 
 private:
-    float Settle(float value) const;
-    void Set(float value, bool notify);
-
-    float value_ = 0.0f;
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;
     bool wholeNumbers_ = false;
-    UiDirection direction_ = UiDirection::LeftToRight;
-    // The unrounded handle position of the drag in progress, so that small movements of a
-    // whole-number slider add up instead of rounding away one by one.
-    std::optional<float> dragValue_;
 };
 
 } // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/Driver.h"
+#include "app/window/FrameTimes.h"
+#include "app/window/PointerRouter.h"
+#include "app/window/UiPainter.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+class SceneRenderer;
+}
+
+namespace app {
+class Game;
+}
+
+namespace app::window {
+
+struct WindowOptions {
+    /// The window's size in screen pixels when it opens; the player may resize it.
+    int width = 1280;
+    int height = 720;
+    /// Writes the frame-time split to standard error every few seconds.
+    bool stats = false;
+};
+
+/// The game's window: an SDL window with an OpenGL 3.3 core context, the scene drawn by the
+/// renderer and the interface by `UiPainter` on top; mouse, touch and keyboard reach the engine
+/// (`PointerRouter`, `Input`). Frames are paced to the quality settings' target frame rate (60
+/// when unset).
+///
+/// It plays the game with the real clock (`Play`) or shows the frames a playtest script runs
+/// at the fixed step (as the driver's `Presenter`).
+class GameWindow final : public Presenter {
+public:
+    enum class Failure {
+        None,
+        /// No display to open a window on (no X or Wayland server reachable).
+        NoDisplay,
+        /// A window opened, but no OpenGL 3.3 core context could be had.
+        NoOpenGl,
+    };
+
+    struct Opened {
+        std::unique_ptr<GameWindow> window; ///< null on failure
+        Failure failure = Failure::None;
+        std::string message; ///< one line, for the player, on failure
+    };
+
+    /// Opens the window for `engine` (which must outlive it).
+    static Opened Open(engine::Engine& engine, const WindowOptions& options);
+
+    ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Boots `game` (whose engine this window shows) and plays it with the real clock until the
+    /// player closes the window; then the orderly exit (`Game::Shutdown`, the store flushed).
+    /// Returns the exit status (0).
+    int Play(Game& game);
+
+    bool BeginFrame() override;
+    void EndFrame() override;
+    void PostClick(const engine::Vector2& point) override;
+    bool Screenshot(const std::string& file, std::string& whyNot) override;
+
+private:
+    GameWindow(engine::Engine& engine, const WindowOptions& options);
+
+    void Handle(const SDL_Event& event);
+    void ReleaseAllKeys();
+    /// Draws the scene and the interface into the back buffer.
+    void Draw();
+    ScreenMapping Mapping() const;
+    void PaceFrame();
+
+    engine::Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr; // SDL_GLContext
+    bool imgui_ = false;      // the ImGui context exists
+    bool imguiSdl_ = false;   // its SDL backend started
+    bool imguiGl_ = false;    // its OpenGL backend started
+    std::unique_ptr<render::SceneRenderer> renderer_;
+    UiPainter painter_;
+    PointerRouter pointer_;
+    FrameTimes times_;
+
+    bool closed_ = false;
+    std::set<std::string> heldKeys_;
+    std::set<std::string> keysSinceFrame_;
+    std::optional<long long> finger_;      // the touch that drives the pointer
+    std::optional<engine::Vector2> mouse_; // last mouse position, window pixels
+    std::chrono::steady_clock::time_point nextFrame_{};
+    std::chrono::steady_clock::time_point frameBegun_{};
+    std::chrono::steady_clock::time_point lastFrameEnd_{};
+    double lastFrameCpu_ = 0.0; // the process's CPU time then, in milliseconds
+};
+
+} // namespace app::window

@@ -1,0 +1,123 @@
+#include "render/MeshBuffers.h"
+
+#include <cstdint>
+#include <string>
+
+namespace render {
+
+static_assert(sizeof(MeshVertex) == 6 * sizeof(float), "the vertex layout below assumes packing");
+
+MeshBuffers::GpuMesh MeshBuffers::Upload(const MeshData& mesh) {
+    GpuMesh gpu;
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glBindVertexArray(gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    // GL takes a buffer offset in a pointer argument; there is no cast-free way to pass one.
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (const SubMesh& sub : mesh.subMeshes) {
+        gpu.subMeshes.push_back({static_cast<GLsizei>(sub.indexCount),
+                                 static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t)});
+    }
+    return gpu;
+}
+
+void MeshBuffers::Free(GpuMesh& mesh) {
+    if (mesh.indexBuffer != 0) {
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    if (mesh.vertexBuffer != 0) {
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+    }
+    if (mesh.vertexArray != 0) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+    }
+    mesh = GpuMesh{};
+}
+
+bool MeshBuffers::Build(const MeshLibrary& library, std::string* error) {
+    Release();
+    while (glGetError() != GL_NO_ERROR) {
+        // errors left by earlier calls are not the buffers'
+    }
+    // One triangle that covers the whole screen once clipped.
+    MeshData sky;
+    sky.vertices = {{{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+                    {{3.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+                    {{-1.0f, 3.0f, 0.0f}, {0.0f, 0.0f, -1.0f}}};
+    sky.indices = {0, 1, 2};
+    sky.subMeshes = {{0, 3}};
+    sky_ = Upload(sky);
+    Sync(library);
+    if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
+        if (error != nullptr) {
+            *error = "the mesh buffers could not be created (GL error " + std::to_string(status) +
+                     ")";
+        }
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void MeshBuffers::Sync(const MeshLibrary& library) {
+    while (static_cast<int>(meshes_.size()) < library.size()) {
+        meshes_.push_back(Upload(library.mesh(static_cast<int>(meshes_.size()))));
+    }
+    bound_ = 0; // uploading binds vertex arrays
+}
+
+void MeshBuffers::Release() {
+    for (GpuMesh& mesh : meshes_) {
+        Free(mesh);
+    }
+    meshes_.clear();
+    Free(sky_);
+    bound_ = 0;
+}
+
+void MeshBuffers::BindArray(GLuint vertexArray) {
+    if (vertexArray != bound_) {
+        glBindVertexArray(vertexArray);
+        bound_ = vertexArray;
+    }
+}
+
+MeshBuffers::Range MeshBuffers::Bind(int mesh, int subMesh) {
+    if (mesh < 0 || mesh >= static_cast<int>(meshes_.size())) {
+        return {};
+    }
+    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh)];
+    if (subMesh < 0 || subMesh >= static_cast<int>(gpu.subMeshes.size())) {
+        return {};
+    }
+    BindArray(gpu.vertexArray);
+    return gpu.subMeshes[static_cast<std::size_t>(subMesh)];
+}
+
+MeshBuffers::Range MeshBuffers::BindSky() {
+    BindArray(sky_.vertexArray);
+    return sky_.subMeshes.empty() ? Range{} : sky_.subMeshes.front();
+}
+
+void MeshBuffers::Unbind() {
+    glBindVertexArray(0);
+    bound_ = 0;
+}
+
+} // namespace render

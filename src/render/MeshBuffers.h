@@ -1,0 +1,56 @@
+#pragma once
+
+#include "render/MeshLibrary.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace render {
+
+/// The GL copies of the mesh library (and the sky's full-screen triangle): one vertex array
+/// with its vertex and index buffers per mesh, uploaded when the library first holds it.
+/// Internal to the render layer; needs the renderer's GL context current.
+///
+/// Vertex layout: attribute 0 the position, attribute 1 the normal (three floats each).
+class MeshBuffers {
+public:
+    struct Range {
+        GLsizei indexCount = 0;
+        /// Byte offset into the bound index buffer (32-bit indices).
+        std::size_t indexOffset = 0;
+    };
+
+    /// Uploads the sky triangle and what `library` holds; false with a reason on a GL error.
+    bool Build(const MeshLibrary& library, std::string* error);
+    /// Uploads the meshes the library gained since the last call.
+    void Sync(const MeshLibrary& library);
+    void Release();
+
+    /// Binds the mesh (unless it is bound already) and gives the triangles of one of its
+    /// sub-meshes: an empty range for an id or sub-mesh that does not exist.
+    Range Bind(int mesh, int subMesh);
+    Range BindSky();
+    /// Forgets which mesh is bound (call when something else may have bound a vertex array).
+    void Unbind();
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0;
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+        std::vector<Range> subMeshes;
+    };
+
+    static GpuMesh Upload(const MeshData& mesh);
+    static void Free(GpuMesh& mesh);
+    void BindArray(GLuint vertexArray);
+
+    std::vector<GpuMesh> meshes_;
+    GpuMesh sky_;
+    GLuint bound_ = 0;
+};
+
+} // namespace render

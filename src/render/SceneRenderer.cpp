@@ -1,0 +1,301 @@
+#include "render/SceneRenderer.h"
+
+#include "render/MeshBuffers.h"
+#include "render/RenderTarget.h"
+#include "render/SceneProgram.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace render {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Shown where no camera draws.
+constexpr std::array<float, 3> kNoCameraColor = {0.05f, 0.05f, 0.06f};
+
+std::string GlString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// "4.5 (Core Profile) Mesa 22.3.6" -> 45; 0 when it does not start with a version.
+int VersionNumber(std::string_view text) {
+    int major = 0;
+    int minor = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && major < 100; ++i) {
+        major = major * 10 + (text[i] - '0');
+    }
+    if (i == 0 || i >= text.size() || text[i] != '.' || i + 1 >= text.size()) {
+        return 0;
+    }
+    const char m = text[i + 1];
+    if (m < '0' || m > '9') {
+        return 0;
+    }
+    minor = m - '0';
+    return major * 10 + minor;
+}
+
+// Whether the framebuffer bound for drawing has a depth buffer to draw the scene against.
+bool DrawTargetHasDepth(GLint target) {
+    const GLenum attachment = target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_NONE) {
+        return false;
+    }
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return bits >= 16;
+}
+
+} // namespace
+
+struct SceneRenderer::Gpu {
+    SceneProgram program;
+    MeshBuffers meshes;
+    RenderTarget target;
+    int maxSamples = 1;
+    bool warnedTarget = false;
+
+    void Draw(const DrawItem& item, int& drawCalls) {
+        const MeshBuffers::Range range = meshes.Bind(item.mesh, item.subMesh);
+        if (range.indexCount == 0) {
+            return;
+        }
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m.data());
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, item.normalMatrix.m.data());
+        glUniform4f(program.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        // GL takes the index buffer offset in a pointer argument.
+        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.indexOffset));
+        ++drawCalls;
+    }
+
+    void SetFrameUniforms(const SceneWalk& walk) const {
+        const CameraView& camera = walk.camera();
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
+        glUniform3f(program.cameraPosition, camera.position.x, camera.position.y,
+                    camera.position.z);
+        const engine::Vector3 right = camera.rotation * engine::Vector3::Right;
+        const engine::Vector3 up = camera.rotation * engine::Vector3::Up;
+        const engine::Vector3 forward = camera.rotation * engine::Vector3::Forward;
+        const std::array<float, 9> basis = {right.x, right.y,   right.z,   up.x,     up.y,
+                                            up.z,    forward.x, forward.y, forward.z};
+        glUniformMatrix3fv(program.skyBasis, 1, GL_FALSE, basis.data());
+        glUniform2f(program.skyTangents, camera.tanHalfWidth, camera.tanHalfHeight);
+
+        constexpr int kMax = SceneProgram::kMaxLights;
+        std::array<float, 4 * kMax> positions{};
+        std::array<float, 3 * kMax> directions{};
+        std::array<float, 3 * kMax> colors{};
+        std::array<float, 4 * kMax> params{};
+        const auto count = static_cast<int>(std::min<std::size_t>(walk.lights().size(), kMax));
+        for (int i = 0; i < count; ++i) {
+            const LightItem& light = walk.lights()[static_cast<std::size_t>(i)];
+            const auto p = static_cast<std::size_t>(4 * i);
+            const auto d = static_cast<std::size_t>(3 * i);
+            const float kind = light.type == engine::LightType::Directional
+                                   ? SceneProgram::kDirectional
+                               : light.type == engine::LightType::Point ? SceneProgram::kPoint
+                                                                        : SceneProgram::kSpot;
+            positions[p] = light.position.x;
+            positions[p + 1] = light.position.y;
+            positions[p + 2] = light.position.z;
+            positions[p + 3] = kind;
+            directions[d] = light.direction.x;
+            directions[d + 1] = light.direction.y;
+            directions[d + 2] = light.direction.z;
+            colors[d] = light.color.r;
+            colors[d + 1] = light.color.g;
+            colors[d + 2] = light.color.b;
+            params[p] = light.range;
+            params[p + 1] = std::cos(0.5f * light.spotAngle * engine::Mathf::Deg2Rad);
+        }
+        glUniform1i(program.lightCount, count);
+        glUniform4fv(program.lightPosition, kMax, positions.data());
+        glUniform3fv(program.lightDirection, kMax, directions.data());
+        glUniform3fv(program.lightColor, kMax, colors.data());
+        glUniform4fv(program.lightParams, kMax, params.data());
+    }
+};
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Initialize(std::string* error) {
+    Shutdown();
+    const auto fail = [error](std::string text) {
+        if (error != nullptr) {
+            *error = std::move(text);
+        }
+        return false;
+    };
+    const std::string version = GlString(GL_VERSION);
+    if (version.empty()) {
+        return fail("The renderer needs a current OpenGL context, and there is none.");
+    }
+    const std::string renderer = GlString(GL_RENDERER);
+    if (version.rfind("OpenGL ES", 0) == 0) {
+        return fail("The renderer needs desktop OpenGL 3.3 or later; this context is " + version +
+                    " (" + renderer + ").");
+    }
+    if (VersionNumber(version) < 33) {
+        return fail("The renderer needs OpenGL 3.3 or later; this context offers " + version +
+                    " (" + renderer + ").");
+    }
+    auto gpu = std::make_unique<Gpu>();
+    std::string detail;
+    if (!gpu->program.Build(&detail)) {
+        return fail("The renderer could not be set up: " + detail + ".");
+    }
+    if (!gpu->meshes.Build(walk_.library(), &detail)) {
+        gpu->program.Release();
+        return fail("The renderer could not be set up: " + detail + ".");
+    }
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    gpu->maxSamples = std::max(1, static_cast<int>(maxSamples));
+    gpu_ = std::move(gpu);
+    return true;
+}
+
+void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
+    stats_ = FrameStats{};
+    if (gpu_ == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    Gpu& gpu = *gpu_;
+    const Clock::time_point start = Clock::now();
+    walk_.Collect(engine, static_cast<float>(width) / static_cast<float>(height));
+    const Clock::time_point walked = Clock::now();
+
+    GLint drawTarget = 0;
+    GLint readTarget = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+
+    // Multisampling, or a window framebuffer without depth, means drawing off-screen and
+    // blitting the result across; otherwise the scene goes straight into the window's buffer.
+    const int samples = std::clamp(engine.quality().antiAliasing(), 1, gpu.maxSamples);
+    const bool directOk = samples == 1 && DrawTargetHasDepth(drawTarget);
+    bool offscreen = false;
+    stats_.samples = 1;
+    if (directOk) {
+        gpu.target.Release();
+    } else if (gpu.target.Ensure(width, height, samples)) {
+        offscreen = true;
+        stats_.samples = samples;
+    } else {
+        if (!gpu.warnedTarget) {
+            gpu.warnedTarget = true;
+            engine.log().Warning("Renderer: no off-screen target of " + std::to_string(width) +
+                                 "x" + std::to_string(height) + " with " +
+                                 std::to_string(samples) + " samples; drawing without them");
+        }
+        offscreen = !DrawTargetHasDepth(drawTarget) && gpu.target.Ensure(width, height, 1);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                      offscreen ? gpu.target.framebuffer() : static_cast<GLuint>(drawTarget));
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    const CameraView& camera = walk_.camera();
+    if (!camera.found) {
+        glClearColor(kNoCameraColor[0], kNoCameraColor[1], kNoCameraColor[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        // The sky covers every pixel the scene leaves, so only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        gpu.meshes.Sync(walk_.library()); // models met for the first time in this walk
+        glUseProgram(gpu.program.id);
+        gpu.SetFrameUniforms(walk_);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The engine's frame is left-handed and the projection keeps it so: front faces wind
+        // clockwise on screen.
+        glFrontFace(GL_CW);
+        for (const DrawItem& item : walk_.opaque()) {
+            gpu.Draw(item, stats_.drawCalls);
+        }
+
+        // The backdrop on the far plane, after the opaque scene: the depth test leaves only the
+        // uncovered pixels to shade (the rasteriser may be the CPU).
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUniform1i(gpu.program.sky, 1);
+        const MeshBuffers::Range sky = gpu.meshes.BindSky();
+        glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(sky.indexOffset));
+        ++stats_.drawCalls;
+        glUniform1i(gpu.program.sky, 0);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+
+        if (!walk_.transparent().empty()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            for (const DrawItem& item : walk_.transparent()) {
+                gpu.Draw(item, stats_.drawCalls);
+            }
+        }
+        glDepthMask(GL_TRUE);
+        gpu.meshes.Unbind();
+        glUseProgram(0);
+    }
+
+    if (offscreen) {
+        gpu.target.ResolveInto(static_cast<GLuint>(drawTarget));
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
+    // Leave the switches the way a UI pass expects to find them.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    stats_.sceneWalkMs = Milliseconds(start, walked);
+    stats_.submitMs = Milliseconds(walked, Clock::now());
+}
+
+void SceneRenderer::Shutdown() {
+    if (gpu_ != nullptr) {
+        gpu_->target.Release();
+        gpu_->meshes.Release();
+        gpu_->program.Release();
+        gpu_.reset();
+    }
+}
+
+} // namespace render

@@ -1,0 +1,188 @@
+#include "render/SceneWalk.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <typeinfo>
+
+namespace render {
+
+namespace {
+
+// The stand-in key light when a scene has none: down 35 degrees and from the camera's left.
+const engine::Quaternion kDefaultLightTurn = engine::Quaternion::Euler(35.0f, 30.0f, 0.0f);
+
+// Below this alpha an item shows nothing and is not drawn at all.
+constexpr float kInvisibleAlpha = 1e-3f;
+
+} // namespace
+
+void SceneWalk::Collect(engine::Engine& engine, float aspect) {
+    log_ = &engine.log();
+    opaque_.clear();
+    transparent_.clear();
+    lights_.clear();
+    cameras_.clear();
+    usesDefaultLight_ = false;
+    visitedObjects_ = 0;
+
+    const Matrix4 identity = Matrix4::Identity();
+    for (const engine::Transform* root : engine.roots()) {
+        Visit(*root, identity);
+    }
+    FindCamera(engine, aspect);
+
+    if (lights_.empty()) {
+        const engine::Quaternion turn = camera_.found
+                                            ? camera_.rotation * kDefaultLightTurn
+                                            : engine::Quaternion::Euler(50.0f, -30.0f, 0.0f);
+        LightItem key;
+        key.type = engine::LightType::Directional;
+        key.color = engine::Color::White;
+        key.direction = (turn * engine::Vector3::Forward).Normalized();
+        lights_.push_back(key);
+        usesDefaultLight_ = true;
+    }
+
+    if (camera_.found) {
+        for (DrawItem& item : transparent_) {
+            item.cameraDistanceSqr = (item.model.Translation() - camera_.position).SqrMagnitude();
+        }
+        // Farthest first, so nearer glass blends over what lies behind it; std::sort works in
+        // place (no buffer, unlike a stable sort).
+        std::sort(transparent_.begin(), transparent_.end(),
+                  [](const DrawItem& a, const DrawItem& b) {
+                      return a.cameraDistanceSqr > b.cameraDistanceSqr;
+                  });
+    }
+}
+
+void SceneWalk::Visit(const engine::Transform& node, const Matrix4& parentWorld) {
+    const engine::GameObject& object = node.gameObject();
+    // Walking from the roots, an object's own flag is enough: a hidden parent ends the branch.
+    if (!object.activeSelf()) {
+        return;
+    }
+    ++visitedObjects_;
+    const Matrix4 world =
+        parentWorld *
+        TranslationRotationScale(node.localPosition(), node.localRotation(), node.localScale());
+
+    // The drawn types are final, so an exact type match stands in for a cast per component.
+    for (const auto& component : object.components()) {
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(engine::MeshRenderer)) {
+            if (component->enabled()) {
+                AddRenderer(static_cast<const engine::MeshRenderer&>(*component), world);
+            }
+        } else if (type == typeid(engine::Light)) {
+            if (component->enabled()) {
+                AddLight(static_cast<const engine::Light&>(*component));
+            }
+        } else if (type == typeid(engine::Camera)) {
+            if (component->enabled()) {
+                cameras_.push_back(static_cast<engine::Camera*>(component.get()));
+            }
+        }
+    }
+
+    for (const engine::Transform* child : node.children()) {
+        Visit(*child, world);
+    }
+}
+
+void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4& world) {
+    if (renderer.mesh().empty()) {
+        return;
+    }
+    const std::optional<Matrix3> normals = NormalMatrix(world);
+    if (!normals) {
+        return; // scaled flat to nothing: no surface to draw
+    }
+    const int mesh = Resolve(renderer.mesh());
+    const auto& materials = renderer.sharedMaterials();
+    const auto subMeshes = static_cast<int>(library_.mesh(mesh).subMeshes.size());
+    for (int s = 0; s < subMeshes; ++s) {
+        engine::Color color = kNoMaterialColor;
+        if (!materials.empty()) {
+            const std::size_t slot = std::min(static_cast<std::size_t>(s), materials.size() - 1);
+            if (const engine::Material* material = materials[slot].get()) {
+                color = material->color();
+            }
+        }
+        if (color.a < kInvisibleAlpha) {
+            continue;
+        }
+        DrawItem item;
+        item.model = world;
+        item.normalMatrix = *normals;
+        item.color = color;
+        item.mesh = mesh;
+        item.subMesh = static_cast<std::uint8_t>(s);
+        item.renderer = &renderer;
+        (color.a < 1.0f ? transparent_ : opaque_).push_back(item);
+    }
+}
+
+void SceneWalk::AddLight(const engine::Light& light) {
+    const engine::Transform& transform = light.transform();
+    LightItem item;
+    item.type = light.type();
+    item.color = light.color() * light.intensity();
+    item.position = transform.position();
+    item.direction = transform.forward().Normalized();
+    item.range = light.range();
+    item.spotAngle = light.spotAngle();
+    lights_.push_back(item);
+}
+
+int SceneWalk::Resolve(const std::string& meshName) {
+    const MeshLibrary::Lookup lookup = library_.Find(meshName);
+    if (!lookup.known && lookup.firstTime && log_ != nullptr) {
+        log_->Warning("Renderer: no mesh named \"" + meshName + "\"; drawing a box instead");
+    }
+    return lookup.id;
+}
+
+void SceneWalk::FindCamera(engine::Engine& engine, float aspect) {
+    camera_ = CameraView{};
+    engine::Camera* camera = nullptr;
+    if (cameras_.size() == 1) {
+        // The only candidate is the main camera whatever its tag; this spares the engine's own
+        // search, which builds a list every call.
+        camera = cameras_.front();
+    } else if (cameras_.size() > 1) {
+        camera = engine::Camera::Main(engine);
+    }
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Transform& transform = camera->transform();
+    camera_.found = true;
+    camera_.position = transform.position();
+    camera_.rotation = transform.rotation().Normalized();
+    camera_.orthographic = camera->orthographic();
+    camera_.view = ViewFromPose(camera_.position, camera_.rotation);
+    if (camera_.orthographic) {
+        camera_.projection = Orthographic(camera->orthographicSize(), aspect,
+                                          camera->nearClipPlane(), camera->farClipPlane());
+    } else {
+        camera_.projection = Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(),
+                                         camera->farClipPlane());
+        camera_.tanHalfHeight = std::tan(0.5f * camera->fieldOfView() * engine::Mathf::Deg2Rad);
+        camera_.tanHalfWidth = camera_.tanHalfHeight * (aspect > 0.0f ? aspect : 1.0f);
+    }
+    camera_.viewProjection = camera_.projection * camera_.view;
+}
+
+} // namespace render

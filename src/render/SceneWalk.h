@@ -1,0 +1,120 @@
+#pragma once
+
+#include "render/Matrices.h"
+#include "render/MeshLibrary.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Color.h"
+#include "engine/render/Light.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Engine;
+class Log;
+class MeshRenderer;
+class Transform;
+} // namespace engine
+
+namespace render {
+
+/// One draw: a sub-mesh of a shape in a colour at a place in the world.
+struct DrawItem {
+    /// Object to world.
+    Matrix4 model;
+    /// Carries the mesh's normals into world space.
+    Matrix3 normalMatrix;
+    /// The material's main colour (alpha below 1 draws see-through).
+    engine::Color color;
+    /// The mesh's id in the walk's `library()`.
+    int mesh = static_cast<int>(MeshKind::Box);
+    std::uint8_t subMesh = 0;
+    /// Squared distance from the camera to the object's origin (see-through items only).
+    float cameraDistanceSqr = 0.0f;
+    /// The renderer this came from; valid until the scene changes.
+    const engine::MeshRenderer* renderer = nullptr;
+};
+
+/// A light the frame is lit by.
+struct LightItem {
+    engine::LightType type = engine::LightType::Directional;
+    /// The light's colour times its intensity.
+    engine::Color color;
+    engine::Vector3 position;
+    /// The way the light travels (its transform's forward), unit length.
+    engine::Vector3 direction;
+    /// Reach of a point or spot light in world units.
+    float range = 10.0f;
+    /// Full cone angle of a spot light in degrees.
+    float spotAngle = 30.0f;
+};
+
+/// The camera the frame is drawn through.
+struct CameraView {
+    /// False when the scene has no enabled camera on an active object (nothing is drawn).
+    bool found = false;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    Matrix4 view = Matrix4::Identity();
+    Matrix4 projection = Matrix4::Identity();
+    Matrix4 viewProjection = Matrix4::Identity();
+    bool orthographic = false;
+    /// Tangents of half the vertical and horizontal fields of view (0 when orthographic).
+    float tanHalfHeight = 0.0f;
+    float tanHalfWidth = 0.0f;
+};
+
+/// Walks the engine's scene once per frame and collects what to draw: the main camera, the
+/// enabled lights, and a draw item for every sub-mesh of every enabled MeshRenderer on an active
+/// object. Pure CPU work; the GL side only submits what this collects.
+///
+/// Once warm (the scene's counts seen once), a walk allocates nothing: the lists are kept and
+/// refilled.
+class SceneWalk {
+public:
+    /// Drawn for a renderer slot without a material (a light grey).
+    static constexpr engine::Color kNoMaterialColor{0.8f, 0.8f, 0.8f, 1.0f};
+
+    SceneWalk() = default;
+
+    /// Collects the frame; `aspect` is the viewport's width over its height.
+    void Collect(engine::Engine& engine, float aspect);
+
+    const CameraView& camera() const { return camera_; }
+    /// Opaque items in scene order.
+    const std::vector<DrawItem>& opaque() const { return opaque_; }
+    /// See-through items (alpha below 1), farthest first.
+    const std::vector<DrawItem>& transparent() const { return transparent_; }
+    /// The scene's enabled lights of active objects; when it has none, one key light from
+    /// above and behind the camera so that an unlit scene still reads as 3D.
+    const std::vector<LightItem>& lights() const { return lights_; }
+    /// Whether `lights()` holds the stand-in key light.
+    bool usesDefaultLight() const { return usesDefaultLight_; }
+    /// Scene objects visited (active ones) in the last walk.
+    int visitedObjects() const { return visitedObjects_; }
+    /// The meshes the items refer to; it grows when a walk meets a model for the first time.
+    const MeshLibrary& library() const { return library_; }
+
+private:
+    void Visit(const engine::Transform& node, const Matrix4& parentWorld);
+    void AddRenderer(const engine::MeshRenderer& renderer, const Matrix4& world);
+    void AddLight(const engine::Light& light);
+    int Resolve(const std::string& meshName);
+    void FindCamera(engine::Engine& engine, float aspect);
+
+    CameraView camera_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<LightItem> lights_;
+    std::vector<engine::Camera*> cameras_;
+    MeshLibrary library_;
+    engine::Log* log_ = nullptr;
+    bool usesDefaultLight_ = false;
+    int visitedObjects_ = 0;
+};
+
+} // namespace render

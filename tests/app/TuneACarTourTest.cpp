@@ -1,0 +1,39 @@
+// Plays tours/tune-a-car.tour on the built game binary, in a data folder of its own, as a player
+// reproducing it from the command line would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(TuneACarTour, TunesTheStarterCarEndToEnd) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("serpentine-tune-a-car-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string command = std::string("'") + SERPENTINE_BINARY + "' --headless --quiet " +
+                                "--data-dir '" + (dir / "data").string() + "' --script '" +
+                                SERPENTINE_SOURCE_DIR + "/tours/tune-a-car.tour' 2>'" +
+                                (dir / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << Read(dir / "err");
+    // What the tour saved stays in its store, as it would on a player's device.
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

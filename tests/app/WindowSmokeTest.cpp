@@ -1,0 +1,235 @@
+// Runs the game binary in a real window: under Xvfb with Mesa's software OpenGL, as CI does.
+// The lobby is played through real SDL input events (the driver's `click`, which posts them to
+// the window's event queue), and the screenshots are checked.
+
+#include "app/Game.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/UiRect.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stb_image.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+constexpr const char* kNoXvfb = "xvfb-run is not installed (scripts/setup.sh installs xvfb): "
+                                "there is no virtual display to open the window on";
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Picture Load(const std::filesystem::path& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (data != nullptr) {
+        picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) *
+                                            static_cast<std::size_t>(picture.height) * 3);
+        stbi_image_free(data);
+    }
+    return picture;
+}
+
+std::size_t DistinctColours(const Picture& picture) {
+    std::set<unsigned> colours;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
+        colours.insert(unsigned{picture.rgb[i]} << 16 | unsigned{picture.rgb[i + 1]} << 8 |
+                       unsigned{picture.rgb[i + 2]});
+    }
+    return colours.size();
+}
+
+double ShareOfPixelsThatDiffer(const Picture& a, const Picture& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) {
+        return 1.0;
+    }
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2]) {
+            ++differ;
+        }
+    }
+    return static_cast<double>(differ) / static_cast<double>(a.rgb.size() / 3);
+}
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("serpentine-window-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) {
+            std::filesystem::remove_all(dir_);
+        }
+    }
+
+    /// The shell command that runs the game in a window on a fresh virtual screen.
+    std::string Windowed(const std::string& arguments) const {
+        return "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
+               std::to_string(kHeight) + "x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + SERPENTINE_BINARY +
+               "' --quiet --data-dir '" + (dir_ / "data").string() + "' " + arguments;
+    }
+
+    int Run(const std::string& command) const {
+        const std::string full =
+            command + " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+        const int raw = std::system(full.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string Read(const char* name) const {
+        std::ifstream in(dir_ / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string Write(const char* name, const std::string& text) const {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+
+    std::filesystem::path dir_;
+};
+
+/// "click X Y" at the centre of the widget at `path` on the lobby's reference screen, where
+/// the window's input path will hit-test it.
+std::string ClickOn(engine::Engine& engine, const char* path) {
+    const engine::GameObject* object = engine.FindByPath(path);
+    if (object == nullptr) {
+        ADD_FAILURE() << "the lobby has no " << path;
+        return "";
+    }
+    const engine::Vector2 centre = engine::UiRect::ScreenArea(*object).Center();
+    return "click " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n";
+}
+
+TEST_F(WindowSmokeTest, PlaysTheLobbyWithRealInputAndPhotographsIt) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << kNoXvfb;
+    }
+    // Where the buttons are: from the lobby itself, booted here without a window.
+    std::string script;
+    {
+        app::Game layout({.dataDir = dir_ / "layout", .echoLog = false});
+        layout.Boot();
+        engine::Engine& e = layout.engine();
+        script = ClickOn(e, "Canvas/LanguagePrompt/English") + "expect pref language = 1\n" +
+                 ClickOn(e, "Canvas/Start/Next") +
+                 "wait 2.1\n"
+                 "expect active Canvas/Start false\n"
+                 "screenshot \"" +
+                 (dir_ / "car0.png").string() + "\"\n" +
+                 ClickOn(e, "Canvas/Pages/Garage/Showroom/SelectButtons/NextCar") +
+                 "expect pref CarID = 1\n"
+                 "frames 3\n";
+    }
+    const std::string file = Write("lobby.tour", script);
+    const int status = Run(
+        Windowed("--script '" + file + "' --screenshot '" + (dir_ / "car1.png").string() + "'"));
+    ASSERT_EQ(status, 0) << Read("err");
+
+    const Picture car0 = Load(dir_ / "car0.png");
+    const Picture car1 = Load(dir_ / "car1.png");
+    ASSERT_EQ(car0.width, kWidth);
+    ASSERT_EQ(car0.height, kHeight);
+    ASSERT_EQ(car1.width, kWidth);
+    // Not blank: the sky, the floor, the car and the interface make many colours.
+    EXPECT_GT(DistinctColours(car0), 200u);
+    EXPECT_GT(DistinctColours(car1), 200u);
+    // Another car, another price: a good part of the picture changes.
+    EXPECT_GT(ShareOfPixelsThatDiffer(car0, car1), 0.01);
+}
+
+TEST_F(WindowSmokeTest, QuittingMidScriptEndsInOrderAndKeepsTheSavedGame) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << kNoXvfb;
+    }
+    const std::string file = Write("long.tour", "set-pref Saved int 7\nframes 100000\n");
+    const std::string pidFile = (dir_ / "pid").string();
+    // The game runs in the background of a shell inside the virtual screen, so the test can
+    // ask it to quit (SDL turns the signal into the same quit event as closing the window).
+    const std::string game = Windowed("--script '" + file + "'");
+    const std::string inner = game.substr(game.find("env "));
+    const std::string command = "xvfb-run -a -s '-screen 0 640x360x24' sh -c \"" + inner +
+                                " & echo \\$! >'" + pidFile + "'; wait \\$!\"";
+    int status = -1;
+    std::thread runner([&] { status = Run(command); });
+    // Waits for the game to have started and played a few frames.
+    pid_t pid = 0;
+    for (int i = 0; i < 200 && pid == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream(pidFile) >> pid;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    runner.join();
+
+    EXPECT_EQ(status, 3) << Read("err");
+    EXPECT_NE(Read("err").find("long.tour:2: the window was closed; the script stops here"),
+              std::string::npos)
+        << Read("err");
+    engine::Log log;
+    log.SetEcho(false);
+    engine::PrefStore saved(log);
+    saved.Open(dir_ / "data" / engine::kPrefsFileName);
+    EXPECT_EQ(saved.GetInt("Saved"), 7);
+}
+
+TEST_F(WindowSmokeTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                std::string(SERPENTINE_BINARY) + "' --quiet --data-dir '" +
+                                (dir_ / "data").string() + "' --frames 2";
+    EXPECT_EQ(Run(command), 0) << Read("err");
+    EXPECT_NE(Read("err").find("no display to open a window on"), std::string::npos) << Read("err");
+    EXPECT_NE(Read("err").find("running headless"), std::string::npos);
+
+    // Asked for a screenshot, it cannot run headless instead: it says so and exits.
+    EXPECT_EQ(Run(command + " --screenshot '" + (dir_ / "x.png").string() + "'"), 3);
+    EXPECT_NE(Read("err").find("no screenshot can be taken"), std::string::npos) << Read("err");
+}
+
+TEST_F(WindowSmokeTest, WithoutOpenGl33TheGameSaysSoAndExits) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << kNoXvfb;
+    }
+    // Mesa caps the context it offers at the version asked for here.
+    const int status = Run("MESA_GL_VERSION_OVERRIDE=3.0 " + Windowed("--frames 2"));
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(Read("err").find("no OpenGL 3.3 core context"), std::string::npos) << Read("err");
+}
+
+} // namespace

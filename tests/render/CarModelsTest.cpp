@@ -1,0 +1,96 @@
+// The car models: every name the car content uses builds a sound mesh in its box, and the
+// models of one family (rims, tyres, the variants of a body part) differ from each other.
+
+#include "render/CarModels.h"
+
+#include "engine/math/Vector3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using engine::Vector3;
+using render::MeshData;
+
+// Tells two shapes apart: the vertex count and where the vertices lie on average (rounded to
+// a millimetre of a 1 m part), per axis.
+std::string Signature(const MeshData& mesh) {
+    Vector3 spread;
+    for (const render::MeshVertex& v : mesh.vertices) {
+        spread += Vector3{std::fabs(v.position.x), std::fabs(v.position.y), std::fabs(v.position.z)};
+    }
+    spread /= static_cast<float>(mesh.vertices.size());
+    const auto r = [](float f) { return std::to_string(std::lround(f * 1000.0f)); };
+    return std::to_string(mesh.vertices.size()) + " " + r(spread.x) + " " + r(spread.y) + " " +
+           r(spread.z);
+}
+
+std::string_view Family(std::string_view name) {
+    if (name.starts_with("rim-") || name.starts_with("tyre-")) {
+        return name.substr(0, name.find('-'));
+    }
+    return name.substr(0, name.rfind('-'));
+}
+
+TEST(RenderCarModels, EveryModelIsASoundMeshInsideItsBox) {
+    const std::vector<std::string_view> names = render::CarModelNames();
+    EXPECT_EQ(names.size(), 14u + 5u + 2u + 53u); // rims, tyres, hub and brake, body parts
+    for (const std::string_view name : names) {
+        SCOPED_TRACE(std::string(name));
+        const std::optional<MeshData> mesh = render::BuildCarModel(name);
+        ASSERT_TRUE(mesh.has_value());
+        const bool wheelPart = Family(name) == "rim" || Family(name) == "tyre" ||
+                               name == "wheel-hub" || name == "brake-disc";
+        // Wheel parts stay within a 1-unit wheel 0.35 wide; body parts within the unit cube.
+        const Vector3 limit = wheelPart ? Vector3{0.176f, 0.505f, 0.505f} : Vector3{0.5f, 0.5f, 0.5f};
+        for (const render::MeshVertex& v : mesh->vertices) {
+            ASSERT_LE(std::fabs(v.position.x), limit.x + 1e-4f);
+            ASSERT_LE(std::fabs(v.position.y), limit.y + 1e-4f);
+            ASSERT_LE(std::fabs(v.position.z), limit.z + 1e-4f);
+            ASSERT_NEAR(v.normal.Magnitude(), 1.0f, 1e-4f);
+        }
+        EXPECT_EQ(mesh->subMeshes.size(), Family(name) == "rim" ? 2u : 1u);
+        std::size_t covered = 0;
+        for (const render::SubMesh& sub : mesh->subMeshes) {
+            EXPECT_GT(sub.indexCount, 0u);
+            covered += sub.indexCount;
+        }
+        EXPECT_EQ(covered, mesh->indices.size());
+        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+            const render::MeshVertex& a = mesh->vertices[mesh->indices[t]];
+            const render::MeshVertex& b = mesh->vertices[mesh->indices[t + 1]];
+            const render::MeshVertex& c = mesh->vertices[mesh->indices[t + 2]];
+            const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
+            ASSERT_GT(Vector3::Dot(face, a.normal + b.normal + c.normal), 0.0f) << t / 3;
+        }
+    }
+}
+
+TEST(RenderCarModels, ModelsOfOneFamilyLookDifferent) {
+    std::map<std::string_view, std::map<std::string, std::string_view>> families;
+    for (const std::string_view name : render::CarModelNames()) {
+        const std::string signature = Signature(*render::BuildCarModel(name));
+        const auto [it, added] = families[Family(name)].emplace(signature, name);
+        EXPECT_TRUE(added) << name << " looks like " << it->second;
+    }
+    EXPECT_EQ(families["rim"].size(), 14u);
+    EXPECT_EQ(families["tyre"].size(), 5u);
+}
+
+TEST(RenderCarModels, TheCarPrefixIsIgnoredAndUnknownNamesBuildNothing) {
+    EXPECT_EQ(Signature(*render::BuildCarModel("Redstreak/spoiler-gtwing")),
+              Signature(*render::BuildCarModel("spoiler-gtwing")));
+    for (const char* name : {"", "rim-", "spoiler", "Redstreak/", "spoiler-gtwing/x", "box"}) {
+        EXPECT_FALSE(render::BuildCarModel(name).has_value()) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The renderer for real on a GL 3.3 context (Mesa's software rasteriser under Xvfb in CI):
+// a lit red box drawn into a 64x64 framebuffer and read back. Skipped where no display exists.
+
+#include "render/SceneRenderer.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/runtime/Engine.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <epoxy/gl.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 64;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class RenderGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            skipReason_ = std::string("no display: ") + SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window_ = SDL_CreateWindow("render test", 0, 0, kSize, kSize,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
+        if (context_ == nullptr) {
+            skipReason_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
+        }
+    }
+
+    static void TearDownTestSuite() {
+        if (context_ != nullptr) {
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        context_ = nullptr;
+        window_ = nullptr;
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        if (context_ == nullptr) {
+            GTEST_SKIP() << skipReason_;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
+                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+
+        std::string error;
+        ASSERT_TRUE(renderer_.Initialize(&error)) << error;
+    }
+
+    void TearDown() override {
+        if (context_ == nullptr) {
+            return;
+        }
+        renderer_.Shutdown();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteRenderbuffers(1, &color_);
+        glDeleteRenderbuffers(1, &depth_);
+    }
+
+    /// A red box turned 30 degrees about the view axis (so its edges run slantwise), 3 m in
+    /// front of the camera, lit by a sun from above the camera's shoulder.
+    void BuildRedBox() {
+        auto* camera = engine_.CreateObject("Camera")->AddComponent<engine::Camera>();
+        camera->transform().SetPosition({0.0f, 0.0f, -3.0f});
+        camera->SetFieldOfView(60.0f);
+        auto* sun = engine_.CreateObject("Sun")->AddComponent<engine::Light>();
+        sun->SetType(engine::LightType::Directional);
+        sun->transform().SetEulerAngles({25.0f, -20.0f, 0.0f});
+        box_ = engine_.CreateObject("Box")->AddComponent<engine::MeshRenderer>();
+        box_->SetMesh("box");
+        auto red = std::make_shared<engine::Material>("Red");
+        red->SetColor(engine::Color::Red);
+        box_->SetSharedMaterial(red);
+        box_->transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    }
+
+    std::vector<Pixel> Draw(int samples) {
+        engine_.quality().SetAntiAliasing(samples);
+        renderer_.Render(engine_, kSize, kSize);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kSize * kSize * 4));
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<Pixel> pixels;
+        for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
+        }
+        return pixels;
+    }
+
+    static const Pixel& At(const std::vector<Pixel>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>(y * kSize + x)];
+    }
+
+    static bool BoxRed(const Pixel& p) { return p.r > 150 && p.g < 100 && p.b < 100; }
+    static bool Backdrop(const Pixel& p) { return p.b >= p.r; }
+
+    static int MaxSamples() {
+        GLint max = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &max);
+        return max;
+    }
+
+    static inline SDL_Window* window_ = nullptr;
+    static inline SDL_GLContext context_ = nullptr;
+    static inline std::string skipReason_;
+
+    engine::Engine engine_{{.echoLog = false}};
+    render::SceneRenderer renderer_;
+    engine::MeshRenderer* box_ = nullptr;
+    GLuint framebuffer_ = 0;
+    GLuint color_ = 0;
+    GLuint depth_ = 0;
+};
+
+TEST_F(RenderGl, DrawsALitBoxOverTheSkyIntoTheBoundFramebuffer) {
+    BuildRedBox();
+    const std::vector<Pixel> pixels = Draw(1);
+    const Pixel centre = At(pixels, kSize / 2, kSize / 2);
+    EXPECT_TRUE(BoxRed(centre)) << centre.r << " " << centre.g << " " << centre.b;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kSize - 1, kSize - 1}}) {
+        const Pixel corner = At(pixels, x, y);
+        EXPECT_TRUE(Backdrop(corner)) << corner.r << " " << corner.g << " " << corner.b;
+    }
+    // Sky above the horizon is lighter at the horizon than overhead, so rows differ.
+    EXPECT_NE(At(pixels, 0, 0).b, At(pixels, 0, kSize - 1).b);
+
+    const render::SceneRenderer::FrameStats& stats = renderer_.frameStats();
+    EXPECT_EQ(stats.drawCalls, 2); // sky and box
+    EXPECT_EQ(stats.samples, 1);
+    EXPECT_GE(stats.sceneWalkMs, 0.0);
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), framebuffer_);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Hidden, the box is gone from the picture.
+    box_->gameObject().SetActive(false);
+    EXPECT_TRUE(Backdrop(At(Draw(1), kSize / 2, kSize / 2)));
+    EXPECT_EQ(renderer_.frameStats().drawCalls, 1);
+}
+
+TEST_F(RenderGl, MultisamplingSmoothsTheEdgesAndResolvesIntoTheTarget) {
+    if (MaxSamples() < 4) {
+        GTEST_SKIP() << "the driver offers " << MaxSamples() << " samples";
+    }
+    BuildRedBox();
+    // Pixels neither box nor backdrop: the blend along a slanted edge.
+    const auto blended = [](const std::vector<Pixel>& pixels) {
+        int count = 0;
+        for (const Pixel& p : pixels) {
+            count += !BoxRed(p) && !Backdrop(p);
+        }
+        return count;
+    };
+    const int single = blended(Draw(1));
+    const std::vector<Pixel> smooth = Draw(4);
+    EXPECT_EQ(renderer_.frameStats().samples, 4);
+    EXPECT_TRUE(BoxRed(At(smooth, kSize / 2, kSize / 2)));
+    EXPECT_GT(blended(smooth), single + 20) << "single-sampled: " << single;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderGl, WithoutACameraTheFrameIsClearedAndNothingDrawn) {
+    auto* box = engine_.CreateObject("Box")->AddComponent<engine::MeshRenderer>();
+    box->SetMesh("box");
+    const std::vector<Pixel> pixels = Draw(1);
+    EXPECT_EQ(renderer_.frameStats().drawCalls, 0);
+    const Pixel centre = At(pixels, kSize / 2, kSize / 2);
+    EXPECT_LT(centre.r + centre.g + centre.b, 60);
+}
+
+TEST_F(RenderGl, InitializeWithoutACurrentContextFailsWithAReason) {
+    renderer_.Shutdown();
+    SDL_GL_MakeCurrent(window_, nullptr);
+    render::SceneRenderer other;
+    std::string error;
+    EXPECT_FALSE(other.Initialize(&error));
+    EXPECT_FALSE(other.initialized());
+    EXPECT_THAT(error, ::testing::HasSubstr("OpenGL context"));
+    other.Render(engine_, kSize, kSize); // does nothing, and does not crash
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
+} // namespace
