@@ -3,7 +3,8 @@
 
 #include "content/cars/CarCatalogue.h"
 #include "content/garage/GarageParts.h"
-#include "engine/audio/AudioSource.h"
+
+#include "content/common/Wallet.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -18,7 +19,6 @@
 #include "game/garage/T_Money.h"
 #include "game/garage/VehicleLoader.h"
 #include "game/lobby/LoadLanguage.h"
-#include "game/state/SavedKeys.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <array>
@@ -37,13 +37,7 @@ using game::LoaderSystem;
 /// A car with fewer categories hides the rest when the parts catalogue starts.
 constexpr int kCategoryButtons = 12;
 
-engine::Button* CaptionedButton(GarageParts& parts, engine::Transform* parent, std::string name,
-                                std::string russian, std::string english, const ui::Rect& rect) {
-    engine::Button* button = ui::Button(parts.engine, parent, std::move(name), rect);
-    ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", std::move(russian),
-                        std::move(english), parts.texts, {{0.0f, 0.0f}, rect.size});
-    return button;
-}
+using ui::CaptionedButton;
 
 // The stand the car appears on, the orbiting camera and a light.
 void BuildWorld(GarageParts& parts) {
@@ -75,22 +69,6 @@ void BuildWorld(GarageParts& parts) {
     lamp->AddComponent<engine::Light>();
 }
 
-game::T_Money* BuildWallet(GarageParts& parts) {
-    engine::Engine& engine = parts.engine;
-    engine::GameObject* wallet = ui::Panel(engine, parts.canvas, "Wallet",
-                                           {{-180.0f, -60.0f}, {320.0f, 80.0f}, {1.0f, 1.0f}});
-    auto* coins =
-        ui::Label(engine, &wallet->transform(), "Coins", "0 $", {{0.0f, 0.0f}, {320.0f, 80.0f}});
-    coins->SetFontSize(40);
-    coins->SetColor(engine::Color::White);
-    wallet->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
-    auto* money = wallet->AddComponent<game::T_Money>();
-    money->totalMoneyKey = std::string(game::state::Coins.name);
-    money->totalMoneyText = coins;
-    money->buyClip = {"Sounds/Buy", 0.6f};
-    money->errorClip = {"Sounds/Error", 0.4f};
-    return money;
-}
 
 // The strip of category buttons along the top; the fixed categories carry a caption, the car's
 // own parts show their icon.
@@ -250,7 +228,7 @@ void BuildGarageScene(engine::Engine& engine) {
     parts.world = &engine.CreateObject("Garage")->transform();
 
     BuildWorld(parts);
-    game::T_Money* wallet = BuildWallet(parts);
+    game::T_Money* wallet = BuildWallet(parts.engine, parts.canvas);
 
     auto* loader =
         engine.CreateObject("LoaderSystem", parts.world)->AddComponent<game::LoaderSystem>();

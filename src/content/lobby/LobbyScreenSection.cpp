@@ -21,14 +21,7 @@ constexpr engine::Vector2 kFullScreen{1920.0f, 1080.0f};
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.96f};
 constexpr engine::Color kHighlight{1.0f, 0.75f, 0.1f, 1.0f};
 
-// A button with a caption in both languages.
-engine::Button* CaptionedButton(LobbyParts& parts, engine::Transform* parent, std::string name,
-                                std::string russian, std::string english, const ui::Rect& rect) {
-    engine::Button* button = ui::Button(parts.engine, parent, std::move(name), rect);
-    ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", std::move(russian),
-                        std::move(english), parts.texts, {{0.0f, 0.0f}, rect.size});
-    return button;
-}
+using ui::CaptionedButton;
 
 engine::Transform* FullScreenPanel(LobbyParts& parts, engine::Transform* parent, std::string name) {
     return &ui::Panel(parts.engine, parent, std::move(name), {{0.0f, 0.0f}, kFullScreen})

@@ -66,13 +66,7 @@ CarPaints ReadCarPaints(const LobbyParts& parts) {
     return paints;
 }
 
-engine::Button* CaptionedButton(LobbyParts& parts, engine::Transform* parent, std::string name,
-                                std::string russian, std::string english, const ui::Rect& rect) {
-    engine::Button* button = ui::Button(parts.engine, parent, std::move(name), rect);
-    ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", std::move(russian),
-                        std::move(english), parts.texts, {{0.0f, 0.0f}, rect.size});
-    return button;
-}
+using ui::CaptionedButton;
 
 engine::Image* Backdrop(LobbyParts& parts, engine::Transform* parent, std::string name,
                         const ui::Rect& rect) {

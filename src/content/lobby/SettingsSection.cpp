@@ -39,10 +39,7 @@ struct Caption {
 
 engine::Button* CaptionedButton(LobbyParts& parts, engine::Transform* parent,
                                 const std::string& name, Caption caption, const ui::Rect& rect) {
-    engine::Button* button = ui::Button(parts.engine, parent, name, rect);
-    ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", caption.russian,
-                        caption.english, parts.texts, {{0.0f, 0.0f}, rect.size});
-    return button;
+    return ui::CaptionedButton(parts, parent, name, caption.russian, caption.english, rect);
 }
 
 /// A button of a choice row with its highlight "Selected", hidden until a settings component

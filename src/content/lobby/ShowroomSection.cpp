@@ -1,7 +1,8 @@
 #include "content/cars/CarCatalogue.h"
 #include "content/lobby/LobbyParts.h"
+
+#include "content/common/Wallet.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "game/garage/T_Money.h"
 #include "game/garage/VehicleSelect.h"
-#include "game/state/SavedKeys.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <string>
@@ -21,14 +21,7 @@ namespace content::lobby {
 
 namespace {
 
-// A button with a caption in both languages.
-engine::Button* CaptionedButton(LobbyParts& parts, engine::Transform* parent, std::string name,
-                                std::string russian, std::string english, const ui::Rect& rect) {
-    engine::Button* button = ui::Button(parts.engine, parent, std::move(name), rect);
-    ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", std::move(russian),
-                        std::move(english), parts.texts, {{0.0f, 0.0f}, rect.size});
-    return button;
-}
+using ui::CaptionedButton;
 
 // The 3D side: the stand the car is placed on and the camera orbiting it.
 engine::Transform* BuildStand(LobbyParts& parts) {
@@ -48,33 +41,13 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     return point;
 }
 
-// The balance in the top corner; the wallet's sounds play on its own object.
-game::T_Money* BuildWallet(LobbyParts& parts) {
-    engine::Engine& engine = parts.engine;
-    engine::GameObject* wallet = ui::Panel(engine, parts.canvas, "Wallet",
-                                           {{-180.0f, -60.0f}, {320.0f, 80.0f}, {1.0f, 1.0f}});
-    auto* coins =
-        ui::Label(engine, &wallet->transform(), "Coins", "0 $", {{0.0f, 0.0f}, {320.0f, 80.0f}});
-    coins->SetFontSize(40);
-    coins->SetColor(engine::Color::White);
-    auto* audio = wallet->AddComponent<engine::AudioSource>();
-    audio->SetPlayOnAwake(false);
-
-    auto* money = wallet->AddComponent<game::T_Money>();
-    money->totalMoneyKey = std::string(game::state::Coins.name);
-    money->totalMoneyText = coins;
-    money->buyClip = {"Sounds/Buy", 0.6f};
-    money->errorClip = {"Sounds/Error", 0.4f};
-    parts.coinsLabel = coins;
-    return money;
-}
 
 } // namespace
 
 void BuildShowroom(LobbyParts& parts) {
     engine::Engine& engine = parts.engine;
     engine::Transform* point = BuildStand(parts);
-    BuildWallet(parts);
+    parts.coinsLabel = BuildWallet(parts.engine, parts.canvas)->totalMoneyText.Get();
 
     engine::Transform* room =
         &ui::Panel(engine, parts.canvas, "Showroom", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})

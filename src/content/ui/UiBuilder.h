@@ -51,6 +51,17 @@ engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* p
 /// A button with an image.
 engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
                        const Rect& rect = {});
+/// A button with a caption in both languages (a translated label "Caption" filling it).
+engine::Button* CaptionedButton(engine::Engine& engine, engine::Transform* parent,
+                                std::string name, std::string russian, std::string english,
+                                TextSets& sets, const Rect& rect = {});
+/// The same for a scene's parts (anything with `engine` and `texts`).
+template <class Parts>
+engine::Button* CaptionedButton(Parts& parts, engine::Transform* parent, std::string name,
+                                std::string russian, std::string english, const Rect& rect = {}) {
+    return CaptionedButton(parts.engine, parent, std::move(name), std::move(russian),
+                           std::move(english), parts.texts, rect);
+}
 engine::Slider* Slider(engine::Engine& engine, engine::Transform* parent, std::string name,
                        float min, float max, bool wholeNumbers, float value,
                        const Rect& rect = {});
