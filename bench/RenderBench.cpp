@@ -57,7 +57,7 @@ void LobbySceneWalk(benchmark::State& state) {
 }
 BENCHMARK(LobbySceneWalk)->Unit(benchmark::kMicrosecond);
 
-// How the walk scales: `range(0)` cars of six parts (body, cabin, four wheels: 14 draw items)
+// How the walk scales: `range(0)` cars of six parts (body, cabin, four wheels: 12 draw items)
 // under one root, in front of one camera.
 void CarsSceneWalk(benchmark::State& state) {
     engine::Engine engine({.echoLog = false});

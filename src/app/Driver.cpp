@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/runtime/Time.h"
@@ -166,6 +167,11 @@ private:
         pointer_.FrameDone();
         if (window_ != nullptr) {
             window_->EndFrame();
+        }
+        // The game asked to quit (a quit button): the rest of the script is not played, and the
+        // run ends in order with status 0.
+        if (engine::Application::quitRequested()) {
+            throw Stop{kExitFinished, "the game quit; the script stops here"};
         }
     }
 

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "content/SceneTable.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PrefStore.h"
@@ -8,6 +9,8 @@
 namespace app {
 
 Game::Game(const Options& options) {
+    // A new game: a quit asked for by an earlier game of this process is not this one's.
+    engine::Application::ClearQuit();
     engine::Engine::Settings settings;
     settings.echoLog = options.echoLog;
     engine_ = std::make_unique<engine::Engine>(settings);

@@ -9,12 +9,28 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
 
 namespace {
+
+/// The game while it runs, for the exit hook below.
+app::Game* liveGame = nullptr;
+
+/// A library may end the process with exit() (Xlib does when the display goes away under the
+/// window): the store is flushed then too. Later, orderly exits find it done already.
+void FlushOnExit() {
+    if (liveGame != nullptr) {
+        try {
+            liveGame->Shutdown();
+        } catch (...) {
+            // Nothing more can be done on the way out.
+        }
+    }
+}
 
 struct Run {
     bool headless = false;
@@ -122,17 +138,22 @@ int main(int argc, char** argv) {
     }
 
     app::Game game({.dataDir = dataDir, .echoLog = !quiet});
+    liveGame = &game;
+    std::atexit(FlushOnExit);
+    struct Forget {
+        ~Forget() { liveGame = nullptr; }
+    } forget;
     if (!run.headless) {
 #ifdef SERPENTINE_HAS_WINDOW
         if (std::optional<int> status = RunInWindow(game, toPlay, run)) {
             return *status;
         }
 #else
-        std::cerr << "serpentine: this build has no window; running headless\n";
         if (!run.screenshot.empty()) {
-            std::cerr << "serpentine: no screenshot can be taken without the window\n";
+            std::cerr << "serpentine: this build has no window; no screenshot can be taken\n";
             return app::kExitWindow;
         }
+        std::cerr << "serpentine: this build has no window; running headless\n";
 #endif
     }
     return app::RunScript(game, toPlay, std::cout, std::cerr);

@@ -2,6 +2,7 @@
 
 #include "content/cars/CarCatalogue.h"
 #include "content/cars/CarTuning.h"
+#include "content/driving/DrivingParts.h"
 #include "content/garage/GarageParts.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/runtime/Engine.h"
@@ -32,13 +33,22 @@ void RegisterScenes(engine::Engine& engine) {
     // the tuning garage is the parts shop, so the showroom's shop button ("Shop") opens it.
     scenes.Register(kLobbyScene, "Garage",
                     [paints](engine::Engine& e) { lobby::BuildLobbyScene(e, paints); });
-    scenes.Register(kFreeRideScene, "FreeRide",
-                    [](engine::Engine& e) { BuildStub(e, "FreeRide"); });
+    scenes.Register(kFreeRideScene, "FreeRide", [](engine::Engine& e) {
+        BuildStub(e, "FreeRide");
+        auto parts = driving::StartDrivingParts(e, "FreeRide");
+        driving::BuildFreeRide(parts);
+    });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
-    scenes.Register(kRankedSummerScene, "PassSummer",
-                    [](engine::Engine& e) { BuildStub(e, "PassSummer"); });
-    scenes.Register(kRankedWinterScene, "PassWinter",
-                    [](engine::Engine& e) { BuildStub(e, "PassWinter"); });
+    scenes.Register(kRankedSummerScene, "PassSummer", [](engine::Engine& e) {
+        BuildStub(e, "PassSummer");
+        auto parts = driving::StartDrivingParts(e, "PassSummer");
+        driving::BuildRankedRun(parts, false);
+    });
+    scenes.Register(kRankedWinterScene, "PassWinter", [](engine::Engine& e) {
+        BuildStub(e, "PassWinter");
+        auto parts = driving::StartDrivingParts(e, "PassWinter");
+        driving::BuildRankedRun(parts, true);
+    });
 }
 
 } // namespace content

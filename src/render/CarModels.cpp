@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -28,21 +29,33 @@ constexpr int kLatheSegments = 32;
 
 // ---- Putting shapes together ---------------------------------------------------------------
 
-const MeshData& Shape(MeshKind kind) {
-    static const std::array<MeshData, kMeshKindCount> shapes = [] {
+// The primitive shapes at two levels of detail: small bits (caps, bolts, studs, lamps) take
+// the coarse one, as the triangle count is what a software rasteriser pays for per vertex.
+constexpr float kSmallPart = 0.16f;
+
+const MeshData& Shape(MeshKind kind, bool small) {
+    static const std::array<MeshData, kMeshKindCount> full = [] {
         std::array<MeshData, kMeshKindCount> built;
         for (int k = 0; k < kMeshKindCount; ++k) {
             built[static_cast<std::size_t>(k)] = BuildMesh(static_cast<MeshKind>(k));
         }
         return built;
     }();
-    return shapes[static_cast<std::size_t>(kind)];
+    static const std::array<MeshData, kMeshKindCount> coarse = [] {
+        std::array<MeshData, kMeshKindCount> built = full;
+        built[static_cast<std::size_t>(MeshKind::RoundedBox)] = BuildRoundedBox(0.12f, 1);
+        built[static_cast<std::size_t>(MeshKind::Cylinder)] = BuildCylinder(12);
+        built[static_cast<std::size_t>(MeshKind::Sphere)] = BuildSphere(10, 6);
+        return built;
+    }();
+    return (small ? coarse : full)[static_cast<std::size_t>(kind)];
 }
 
 // `kind` scaled to `size`, centred on `centre`, turned by `turn`.
 void Put(MeshBuilder& b, MeshKind kind, const Vector3& centre, const Vector3& size,
          const Quaternion& turn = Quaternion::Identity) {
-    b.Append(Shape(kind), TranslationRotationScale(centre, turn, size));
+    const bool small = std::max({size.x, size.y, size.z}) < kSmallPart;
+    b.Append(Shape(kind, small), TranslationRotationScale(centre, turn, size));
 }
 
 // `kind` filling the box from `low` to `high`.
@@ -218,7 +231,8 @@ void Centre(MeshBuilder& b, float x, float plate, float cap) {
 void Spokes(MeshBuilder& b, int count, float x, float inner, float width, float thickness,
             float sweep = 0.0f, float startDegrees = 0.0f) {
     for (int i = 0; i < count; ++i) {
-        const float degrees = startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(count);
+        const float degrees =
+            startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(count);
         Spoke(b, x, inner, degrees, sweep, width, thickness);
     }
 }
@@ -308,8 +322,8 @@ const std::vector<RimModel>& Rims() {
         {"rim-wirespoke",
          [](MeshBuilder& b) {
              for (int i = 0; i < 36; ++i) {
-                 Spoke(b, kFace + (i % 2 == 0 ? -0.01f : 0.02f), 0.07f, 10.0f * static_cast<float>(i),
-                       i % 2 == 0 ? 40.0f : -40.0f, 0.008f, 0.01f);
+                 Spoke(b, kFace + (i % 2 == 0 ? -0.01f : 0.02f), 0.07f,
+                       10.0f * static_cast<float>(i), i % 2 == 0 ? 40.0f : -40.0f, 0.008f, 0.01f);
              }
              Centre(b, kFace, 0.16f, 0.18f);
              // The knock-off spinner's two wings.
@@ -339,12 +353,26 @@ const std::vector<RimModel>& Rims() {
 
 const std::vector<std::pair<std::string_view, std::function<MeshData()>>>& WheelModels() {
     static const std::vector<std::pair<std::string_view, std::function<MeshData()>>> models = {
-        {"tyre-touring", [] { return TyreModel({0.314f, 0.07f, {-0.05f, 0.05f}, 0.025f}, false); }},
-        {"tyre-sport", [] { return TyreModel({0.34f, 0.035f, {0.0f}, 0.03f}, false); }},
+        {"tyre-touring",
+         [] {
+             return TyreModel({0.314f, 0.07f, {-0.05f, 0.05f}, 0.025f}, false);
+         }},
+        {"tyre-sport",
+         [] {
+             return TyreModel({0.34f, 0.035f, {0.0f}, 0.03f}, false);
+         }},
         {"tyre-lowprofile",
-         [] { return TyreModel({0.4f, 0.02f, {-0.07f, 0.07f}, 0.012f}, false); }},
-        {"tyre-allterrain", [] { return TyreModel({0.314f, 0.05f, {}, 0.0f, 0.47f}, true); }},
-        {"tyre-semislick", [] { return TyreModel({0.362f, 0.025f, {}, 0.0f}, false); }},
+         [] {
+             return TyreModel({0.4f, 0.02f, {-0.07f, 0.07f}, 0.012f}, false);
+         }},
+        {"tyre-allterrain",
+         [] {
+             return TyreModel({0.314f, 0.05f, {}, 0.0f, 0.47f}, true);
+         }},
+        {"tyre-semislick",
+         [] {
+             return TyreModel({0.362f, 0.025f, {}, 0.0f}, false);
+         }},
         {"wheel-hub",
          [] {
              MeshBuilder b;
@@ -460,7 +488,8 @@ const std::vector<std::pair<std::string_view, PartBuilder>>& Parts() {
              Span(b, kBox, {-0.08f, 0.0f, -0.5f}, {0.08f, 0.3f, -0.4f});
          }},
         // Spoilers.
-        {"spoiler-stock", [](MeshBuilder& b) {
+        {"spoiler-stock",
+         [](MeshBuilder& b) {
              Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.0f, 0.5f});
          }},
         {"spoiler-ducktail",
@@ -486,12 +515,16 @@ const std::vector<std::pair<std::string_view, PartBuilder>>& Parts() {
              Pair(b, kBox, {0.25f, 0.4f, 0.3f}, {0.04f, 0.2f, 0.3f});
              Pair(b, kBox, {0.25f, -0.05f, 0.45f}, {0.04f, 0.9f, 0.1f});
          }},
-        {"spoiler-whale", [](MeshBuilder& b) {
+        {"spoiler-whale",
+         [](MeshBuilder& b) {
              Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
              Span(b, kRound, {-0.45f, 0.2f, -0.5f}, {0.45f, 0.5f, -0.2f});
          }},
         // Hoods.
-        {"hood-stock", [](MeshBuilder& b) { Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.2f, 0.5f}); }},
+        {"hood-stock",
+         [](MeshBuilder& b) {
+             Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.2f, 0.5f});
+         }},
         {"hood-vented",
          [](MeshBuilder& b) {
              Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.1f, 0.5f});
@@ -517,8 +550,14 @@ const std::vector<std::pair<std::string_view, PartBuilder>>& Parts() {
                   Quaternion::Euler(0.0f, 0.0f, 90.0f));
          }},
         // Side skirts: a strip along each side of the car.
-        {"skirts-stock", [](MeshBuilder& b) { Pair(b, kRound, {0.455f, 0.0f, 0.0f}, {0.09f, 1.0f, 1.0f}); }},
-        {"skirts-slim", [](MeshBuilder& b) { Pair(b, kRound, {0.47f, -0.2f, 0.0f}, {0.06f, 0.6f, 0.96f}); }},
+        {"skirts-stock",
+         [](MeshBuilder& b) {
+             Pair(b, kRound, {0.455f, 0.0f, 0.0f}, {0.09f, 1.0f, 1.0f});
+         }},
+        {"skirts-slim",
+         [](MeshBuilder& b) {
+             Pair(b, kRound, {0.47f, -0.2f, 0.0f}, {0.06f, 0.6f, 0.96f});
+         }},
         {"skirts-wide",
          [](MeshBuilder& b) {
              Pair(b, kRound, {0.44f, 0.0f, 0.0f}, {0.12f, 1.0f, 1.0f});
@@ -581,7 +620,10 @@ const std::vector<std::pair<std::string_view, PartBuilder>>& Parts() {
              Pair(b, kBox, {0.4f, -0.2f, 0.0f}, {0.1f, 0.2f, 0.2f});
          }},
         // Roofs.
-        {"roof-stock", [](MeshBuilder& b) { Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.0f, 0.5f}); }},
+        {"roof-stock",
+         [](MeshBuilder& b) {
+             Span(b, kRound, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.0f, 0.5f});
+         }},
         {"roof-rack",
          [](MeshBuilder& b) {
              Pair(b, kBox, {0.42f, 0.0f, 0.0f}, {0.06f, 1.0f, 1.0f});

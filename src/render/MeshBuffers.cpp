@@ -66,8 +66,8 @@ bool MeshBuffers::Build(const MeshLibrary& library, std::string* error) {
     Sync(library);
     if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
         if (error != nullptr) {
-            *error = "the mesh buffers could not be created (GL error " + std::to_string(status) +
-                     ")";
+            *error =
+                "the mesh buffers could not be created (GL error " + std::to_string(status) + ")";
         }
         Release();
         return false;

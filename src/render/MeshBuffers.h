@@ -2,9 +2,8 @@
 
 #include "render/MeshLibrary.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
+#include <epoxy/gl.h>
 #include <string>
 #include <vector>
 

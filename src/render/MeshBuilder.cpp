@@ -46,10 +46,9 @@ void MeshBuilder::Append(const MeshData& mesh, const Matrix4& transform) {
 }
 
 void MeshBuilder::EndSubMesh() {
-    const std::uint32_t first =
-        data_.subMeshes.empty()
-            ? 0u
-            : data_.subMeshes.back().firstIndex + data_.subMeshes.back().indexCount;
+    const std::uint32_t first = data_.subMeshes.empty() ? 0u
+                                                        : data_.subMeshes.back().firstIndex +
+                                                              data_.subMeshes.back().indexCount;
     const auto count = static_cast<std::uint32_t>(data_.indices.size()) - first;
     data_.subMeshes.push_back({first, count});
 }

@@ -84,10 +84,6 @@ std::string_view MeshName(MeshKind kind) {
     return index < kMeshKindCount ? kNames[index].name : std::string_view("box");
 }
 
-int SubMeshCount(MeshKind kind) {
-    return kind == MeshKind::RoundedBox || kind == MeshKind::Cylinder ? 2 : 1;
-}
-
 MeshData BuildMesh(MeshKind kind) {
     switch (kind) {
     case MeshKind::Box:

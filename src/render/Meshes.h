@@ -46,9 +46,6 @@ std::optional<MeshKind> MeshKindFromName(std::string_view name);
 /// The canonical name of a shape ("rounded-box").
 std::string_view MeshName(MeshKind kind);
 
-/// Sub-meshes of the shape (what `BuildMesh(kind).subMeshes.size()` gives, without building).
-int SubMeshCount(MeshKind kind);
-
 struct MeshVertex {
     engine::Vector3 position;
     /// Unit length.

@@ -87,18 +87,17 @@ struct SceneRenderer::Gpu {
         }
         glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m.data());
         glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, item.normalMatrix.m.data());
-        glUniform4f(program.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        // Gamma 2: the shader works in squared (linear) light and takes the root at the end.
+        const auto linear = [](float c) { return c > 0.0f ? c * c : 0.0f; };
+        glUniform4f(program.albedo, linear(item.color.r), linear(item.color.g),
+                    linear(item.color.b), item.color.a);
         // GL takes the index buffer offset in a pointer argument.
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.indexOffset));
         ++drawCalls;
     }
 
-    void SetFrameUniforms(const SceneWalk& walk) const {
-        const CameraView& camera = walk.camera();
-        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
-        glUniform3f(program.cameraPosition, camera.position.x, camera.position.y,
-                    camera.position.z);
+    void SetSkyUniforms(const CameraView& camera) const {
         const engine::Vector3 right = camera.rotation * engine::Vector3::Right;
         const engine::Vector3 up = camera.rotation * engine::Vector3::Up;
         const engine::Vector3 forward = camera.rotation * engine::Vector3::Forward;
@@ -106,7 +105,13 @@ struct SceneRenderer::Gpu {
                                             up.z,    forward.x, forward.y, forward.z};
         glUniformMatrix3fv(program.skyBasis, 1, GL_FALSE, basis.data());
         glUniform2f(program.skyTangents, camera.tanHalfWidth, camera.tanHalfHeight);
+    }
 
+    void SetSurfaceUniforms(const SceneWalk& walk) const {
+        const CameraView& camera = walk.camera();
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
+        glUniform3f(program.cameraPosition, camera.position.x, camera.position.y,
+                    camera.position.z);
         constexpr int kMax = SceneProgram::kMaxLights;
         std::array<float, 4 * kMax> positions{};
         std::array<float, 3 * kMax> directions{};
@@ -213,8 +218,8 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         if (!gpu.warnedTarget) {
             gpu.warnedTarget = true;
             engine.log().Warning("Renderer: no off-screen target of " + std::to_string(width) +
-                                 "x" + std::to_string(height) + " with " +
-                                 std::to_string(samples) + " samples; drawing without them");
+                                 "x" + std::to_string(height) + " with " + std::to_string(samples) +
+                                 " samples; drawing without them");
         }
         offscreen = !DrawTargetHasDepth(drawTarget) && gpu.target.Ensure(width, height, 1);
     }
@@ -233,8 +238,8 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         // The sky covers every pixel the scene leaves, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
         gpu.meshes.Sync(walk_.library()); // models met for the first time in this walk
-        glUseProgram(gpu.program.id);
-        gpu.SetFrameUniforms(walk_);
+        glUseProgram(gpu.program.surface);
+        gpu.SetSurfaceUniforms(walk_);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -253,12 +258,13 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glUniform1i(gpu.program.sky, 1);
+        glUseProgram(gpu.program.sky);
+        gpu.SetSkyUniforms(camera);
         const MeshBuffers::Range sky = gpu.meshes.BindSky();
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sky.indexOffset));
         ++stats_.drawCalls;
-        glUniform1i(gpu.program.sky, 0);
+        glUseProgram(gpu.program.surface);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
 

@@ -11,6 +11,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <chrono>
 #include <csignal>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <stb_image.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -95,11 +95,22 @@ protected:
         }
     }
 
-    /// The shell command that runs the game in a window on a fresh virtual screen.
+    /// The shell command that runs the game in a window on a fresh virtual screen. In a
+    /// sanitizer build the leak check is off for the game: X, D-Bus and Mesa (whose driver is
+    /// unloaded before the check, so its leaks cannot even be named) keep memory to the end.
+    /// The window's own code is plain RAII, and the parts it shares with headless runs are
+    /// leak-checked by the other suites.
     std::string Windowed(const std::string& arguments) const {
         return "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
-               std::to_string(kHeight) + "x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + SERPENTINE_BINARY +
-               "' --quiet --data-dir '" + (dir_ / "data").string() + "' " + arguments;
+               std::to_string(kHeight) + "x24' " + Game(arguments);
+    }
+
+    /// The game's own command line, with the software GL and the sanitizer settings.
+    std::string Game(const std::string& arguments) const {
+        return "env LIBGL_ALWAYS_SOFTWARE=1 "
+               "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" +
+               std::string(SERPENTINE_BINARY) + "' --quiet --data-dir '" +
+               (dir_ / "data").string() + "' " + arguments;
     }
 
     int Run(const std::string& command) const {
@@ -173,40 +184,69 @@ TEST_F(WindowSmokeTest, PlaysTheLobbyWithRealInputAndPhotographsIt) {
     EXPECT_GT(ShareOfPixelsThatDiffer(car0, car1), 0.01);
 }
 
-TEST_F(WindowSmokeTest, QuittingMidScriptEndsInOrderAndKeepsTheSavedGame) {
+TEST_F(WindowSmokeTest, AnEndMidScriptKeepsTheSavedGame) {
     if (!HaveXvfb()) {
         GTEST_SKIP() << kNoXvfb;
     }
-    const std::string file = Write("long.tour", "set-pref Saved int 7\nframes 100000\n");
-    const std::string pidFile = (dir_ / "pid").string();
-    // The game runs in the background of a shell inside the virtual screen, so the test can
-    // ask it to quit (SDL turns the signal into the same quit event as closing the window).
-    const std::string game = Windowed("--script '" + file + "'");
-    const std::string inner = game.substr(game.find("env "));
-    const std::string command = "xvfb-run -a -s '-screen 0 640x360x24' sh -c \"" + inner +
-                                " & echo \\$! >'" + pidFile + "'; wait \\$!\"";
-    int status = -1;
-    std::thread runner([&] { status = Run(command); });
-    // Waits for the game to have started and played a few frames.
-    pid_t pid = 0;
-    for (int i = 0; i < 200 && pid == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream(pidFile) >> pid;
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_GT(pid, 0);
-    kill(pid, SIGTERM);
-    runner.join();
+    struct Case {
+        const char* what;
+        bool killDisplay; // else the game is asked to quit
+        int status;
+        const char* message;
+    };
+    // Asked to quit (SDL turns the signal into the same quit event as closing the window), the
+    // game ends in order; when the display dies under it, Xlib ends the process, and the store
+    // is flushed on the way out all the same.
+    const Case cases[] = {
+        {"quit", false, 3, "long.tour:2: the window was closed; the script stops here"},
+        {"display lost", true, 1, ""}, // Xlib's own words, which vary
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string file = Write("long.tour", "set-pref Saved int 7\nframes 100000\n");
+        // A display of its own, so the test can take it away; the time limit ends a run whose
+        // signal went astray.
+        const std::string shell =
+            Write("run.sh", "Xvfb -displayfd 3 -screen 0 640x360x24 -nolisten tcp 3>display "
+                            "2>/dev/null &\n"
+                            "echo $! >xpid\n"
+                            "for i in $(seq 200); do [ -s display ] && break; sleep 0.05; done\n"
+                            "DISPLAY=:$(cat display) timeout 120 " +
+                                Game("--script '" + file + "'") +
+                                " &\n"
+                                "echo $! >pid\n"
+                                "wait $!\n"
+                                "status=$?\n"
+                                "kill $(cat xpid) 2>/dev/null\n"
+                                "exit $status\n");
+        int status = -1;
+        std::thread runner([&] { status = Run("cd '" + dir_.string() + "' && sh run.sh"); });
+        pid_t game = 0;
+        pid_t display = 0;
+        for (int i = 0; i < 200 && game == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream(dir_ / "pid") >> game;
+            std::ifstream(dir_ / "xpid") >> display;
+        }
+        // Time to boot and play some frames of the script.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (game > 0 && display > 0) {
+            // The time limit passes the signal on to the game.
+            kill(c.killDisplay ? display : game, SIGTERM);
+        }
+        runner.join();
+        ASSERT_GT(game, 0) << "the game did not start: " << Read("err");
 
-    EXPECT_EQ(status, 3) << Read("err");
-    EXPECT_NE(Read("err").find("long.tour:2: the window was closed; the script stops here"),
-              std::string::npos)
-        << Read("err");
-    engine::Log log;
-    log.SetEcho(false);
-    engine::PrefStore saved(log);
-    saved.Open(dir_ / "data" / engine::kPrefsFileName);
-    EXPECT_EQ(saved.GetInt("Saved"), 7);
+        EXPECT_EQ(status, c.status) << Read("err");
+        EXPECT_NE(Read("err").find(c.message), std::string::npos) << Read("err");
+        engine::Log log;
+        log.SetEcho(false);
+        engine::PrefStore saved(log);
+        saved.Open(dir_ / "data" / engine::kPrefsFileName);
+        EXPECT_EQ(saved.GetInt("Saved"), 7);
+    }
 }
 
 TEST_F(WindowSmokeTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
@@ -220,6 +260,9 @@ TEST_F(WindowSmokeTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     // Asked for a screenshot, it cannot run headless instead: it says so and exits.
     EXPECT_EQ(Run(command + " --screenshot '" + (dir_ / "x.png").string() + "'"), 3);
     EXPECT_NE(Read("err").find("no screenshot can be taken"), std::string::npos) << Read("err");
+    // A folder is no file name, display or not.
+    EXPECT_EQ(Run(command + " --screenshot '" + dir_.string() + "'"), 2);
+    EXPECT_NE(Read("err").find("is a folder"), std::string::npos) << Read("err");
 }
 
 TEST_F(WindowSmokeTest, WithoutOpenGl33TheGameSaysSoAndExits) {

@@ -25,7 +25,8 @@ using render::MeshData;
 std::string Signature(const MeshData& mesh) {
     Vector3 spread;
     for (const render::MeshVertex& v : mesh.vertices) {
-        spread += Vector3{std::fabs(v.position.x), std::fabs(v.position.y), std::fabs(v.position.z)};
+        spread +=
+            Vector3{std::fabs(v.position.x), std::fabs(v.position.y), std::fabs(v.position.z)};
     }
     spread /= static_cast<float>(mesh.vertices.size());
     const auto r = [](float f) { return std::to_string(std::lround(f * 1000.0f)); };
@@ -50,7 +51,8 @@ TEST(RenderCarModels, EveryModelIsASoundMeshInsideItsBox) {
         const bool wheelPart = Family(name) == "rim" || Family(name) == "tyre" ||
                                name == "wheel-hub" || name == "brake-disc";
         // Wheel parts stay within a 1-unit wheel 0.35 wide; body parts within the unit cube.
-        const Vector3 limit = wheelPart ? Vector3{0.176f, 0.505f, 0.505f} : Vector3{0.5f, 0.5f, 0.5f};
+        const Vector3 limit =
+            wheelPart ? Vector3{0.176f, 0.505f, 0.505f} : Vector3{0.5f, 0.5f, 0.5f};
         for (const render::MeshVertex& v : mesh->vertices) {
             ASSERT_LE(std::fabs(v.position.x), limit.x + 1e-4f);
             ASSERT_LE(std::fabs(v.position.y), limit.y + 1e-4f);

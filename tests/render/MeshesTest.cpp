@@ -63,7 +63,8 @@ TEST_P(RenderMeshes, FitTheUnitCubeWithUnitNormalsAndValidSubMeshes) {
     EXPECT_TRUE(Vector3::ApproxEqual(high, {0.5f, shape.halfHeight, 0.5f}, 1e-5f));
 
     // The sub-meshes cover the indices in order, whole triangles each, none empty.
-    ASSERT_EQ(static_cast<int>(mesh.subMeshes.size()), render::SubMeshCount(shape.kind));
+    const bool twoParts = shape.kind == MeshKind::RoundedBox || shape.kind == MeshKind::Cylinder;
+    ASSERT_EQ(mesh.subMeshes.size(), twoParts ? 2u : 1u);
     std::uint32_t next = 0;
     for (const render::SubMesh& sub : mesh.subMeshes) {
         EXPECT_EQ(sub.firstIndex, next);
@@ -148,6 +149,20 @@ TEST(RenderMeshNames, ResolveCaseInsensitivelyWithAliases) {
     for (int k = 0; k < render::kMeshKindCount; ++k) {
         const auto kind = static_cast<MeshKind>(k);
         EXPECT_EQ(render::MeshKindFromName(render::MeshName(kind)), kind);
+    }
+}
+
+TEST(RenderMeshDetail, TheCylinderLiesAlongXLikeAnAxle) {
+    const MeshData mesh = render::BuildMesh(MeshKind::Cylinder);
+    ASSERT_EQ(mesh.subMeshes.size(), 2u);
+    const auto normalOf = [&](std::size_t i) { return mesh.vertices[mesh.indices[i]].normal; };
+    const render::SubMesh mantle = mesh.subMeshes[0];
+    const render::SubMesh caps = mesh.subMeshes[1];
+    for (std::uint32_t i = mantle.firstIndex; i < mantle.firstIndex + mantle.indexCount; ++i) {
+        EXPECT_EQ(normalOf(i).x, 0.0f);
+    }
+    for (std::uint32_t i = caps.firstIndex; i < caps.firstIndex + caps.indexCount; ++i) {
+        EXPECT_EQ(std::fabs(normalOf(i).x), 1.0f);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "render/SceneRenderer.h"
 
+#include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
@@ -36,6 +37,12 @@ struct Pixel {
 class RenderGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+        // The software GL driver keeps allocations of its own to the end of the process, in code
+        // the leak checker cannot unwind; its reports would not be about the renderer.
+        skipReason_ = "the GL driver is not checked under the address sanitizer";
+        return;
+#endif
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             skipReason_ = std::string("no display: ") + SDL_GetError();
             return;
@@ -129,8 +136,12 @@ protected:
         return pixels[static_cast<std::size_t>(y * kSize + x)];
     }
 
-    static bool BoxRed(const Pixel& p) { return p.r > 150 && p.g < 100 && p.b < 100; }
-    static bool Backdrop(const Pixel& p) { return p.b >= p.r; }
+    static bool BoxRed(const Pixel& p) {
+        return p.r > 150 && p.g < 100 && p.b < 100;
+    }
+    static bool Backdrop(const Pixel& p) {
+        return p.b >= p.r;
+    }
 
     static int MaxSamples() {
         GLint max = 1;
@@ -175,6 +186,17 @@ TEST_F(RenderGl, DrawsALitBoxOverTheSkyIntoTheBoundFramebuffer) {
     box_->gameObject().SetActive(false);
     EXPECT_TRUE(Backdrop(At(Draw(1), kSize / 2, kSize / 2)));
     EXPECT_EQ(renderer_.frameStats().drawCalls, 1);
+}
+
+TEST_F(RenderGl, AModelNamedForTheFirstTimeMidRunIsUploadedAndDrawn) {
+    BuildRedBox();
+    Draw(1);
+    box_->SetMesh("Redstreak/spoiler-whale"); // a rounded block filling its box
+    const std::vector<Pixel> pixels = Draw(1);
+    EXPECT_TRUE(BoxRed(At(pixels, kSize / 2, kSize / 2)));
+    EXPECT_EQ(renderer_.frameStats().drawCalls, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(engine_.log().Contains("no mesh named"));
 }
 
 TEST_F(RenderGl, MultisamplingSmoothsTheEdgesAndResolvesIntoTheTarget) {

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 
@@ -172,7 +173,7 @@ int GameWindow::Play(Game& game) {
     game.Boot();
     EndFrame();
     Clock::time_point last = Clock::now();
-    while (BeginFrame()) {
+    while (!engine::Application::quitRequested() && BeginFrame()) {
         const Clock::time_point now = Clock::now();
         const float seconds = std::chrono::duration<float>(now - last).count();
         last = now;

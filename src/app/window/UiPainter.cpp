@@ -28,7 +28,7 @@ constexpr std::array<float, 3> kFontPixels{18.0f, 34.0f, 64.0f};
 
 // How a widget's face changes with its state (multipliers on its colour).
 constexpr float kPressedShade = 0.78f;
-constexpr float kHoveredShade = 1.12f;
+constexpr float kHoveredShade = 0.9f; // darker, so a white face shows it too
 constexpr float kDisabledShade = 0.7f;
 constexpr float kDisabledAlpha = 0.5f;
 

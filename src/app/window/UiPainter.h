@@ -31,8 +31,8 @@ public:
     /// the font file, labels fall back to ImGui's own font (no Cyrillic): false with the reason.
     bool LoadFonts(std::string& whyNot);
 
-    /// Draws `elements` (in their order) onto `list`. `hovered` is the object under the mouse,
-    /// drawn lit; null for none.
+    /// Draws `elements` (in their order) onto `list`. `hovered` is the widget under the mouse,
+    /// drawn a shade darker; null for none.
     void Paint(const std::vector<UiElement>& elements, const ScreenMapping& mapping,
                ImDrawList& list, const engine::GameObject* hovered) const;
 

@@ -64,6 +64,8 @@ void BuildAdManager(LobbyParts& parts);
 void BuildSettings(LobbyParts& parts);
 /// The play page's level strip, a swipe menu (after the lobby screen, before the settings).
 void BuildSwipeMenus(LobbyParts& parts);
+/// The ranked-run menu, the level chooser on the strip's cards, the rank and the quit button.
+void BuildRankedMenu(LobbyParts& parts);
 
 /// Builds the whole lobby scene.
 /// Builds the whole lobby scene; `carPaints` are the cars' paint materials, by car index.

@@ -20,6 +20,7 @@ void BuildLobbyScene(engine::Engine& engine, const std::vector<cars::CarPaint>& 
     BuildLobbyScreen(parts);
     BuildSwipeMenus(parts);
     BuildAdManager(parts);
+    BuildRankedMenu(parts);
     BuildSettings(parts);
 }
 

@@ -32,6 +32,7 @@ void Drivetrain::Reset() {
     sinceShift_ = 10.0f;
     downshiftTimer_ = 0.0f;
     limiting_ = false;
+    clutchClosed_ = false;
 }
 
 float Drivetrain::EngineTorque(float rpm) const {
@@ -125,16 +126,19 @@ Drivetrain::Output Drivetrain::Drive(float dt, float wheelSpin, float throttle) 
         rpm_ += (target - rpm_) * std::min(1.0f, dt / std::max(shiftTimer_, dt));
         return out;
     }
-    if (wheelRpm < gearbox_.clutchEngageRpm) {
-        // Pulling away: the clutch slips and passes the engine's torque at its own speed; with
-        // the throttle closed it is open (no creep, no stall).
-        const float engineRpm = std::max(
-            wheelRpm, engine_.idleRpm + throttle * (engine_.launchRpm - engine_.idleRpm));
-        rpm_ += (engineRpm - rpm_) * std::min(1.0f, dt * 10.0f);
+    // Pulling away the clutch slips, passing the engine's torque at the engine's own speed,
+    // until the wheels catch up with the engine; it then stays closed until the car has
+    // almost stopped. With the throttle closed a slipping clutch is open (no creep, no stall).
+    const float launchRpm = engine_.idleRpm + throttle * (engine_.launchRpm - engine_.idleRpm);
+    if (clutchClosed_ ? wheelRpm < gearbox_.clutchEngageRpm
+                      : wheelRpm < std::max(gearbox_.clutchEngageRpm, launchRpm)) {
+        clutchClosed_ = false;
+        rpm_ += (std::max(wheelRpm, launchRpm) - rpm_) * std::min(1.0f, dt * 10.0f);
         out.wheelTorque = throttle * EngineTorque(rpm_) * ratio * gearbox_.efficiency;
         limiting_ = false;
         return out;
     }
+    clutchClosed_ = true;
     rpm_ = wheelRpm;
     if (rpm_ >= engine_.redlineRpm) {
         limiting_ = true;

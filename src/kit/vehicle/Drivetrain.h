@@ -44,7 +44,8 @@ struct GearboxSetup {
     /// Shortest time between two shifts, and how long a downshift condition must last.
     float minShiftInterval = 0.5f;
     float downshiftDelay = 0.2f;
-    /// Below this engine speed (seen from the wheels) the clutch slips.
+    /// Pulling away, the clutch slips until the wheels turn the engine at its launch speed;
+    /// once closed it opens again below this engine speed (seen from the wheels).
     float clutchEngageRpm = 1300.0f;
 };
 
@@ -107,6 +108,7 @@ private:
     float sinceShift_ = 10.0f;
     float downshiftTimer_ = 0.0f;
     bool limiting_ = false;
+    bool clutchClosed_ = false;
 };
 
 } // namespace kit::vehicle

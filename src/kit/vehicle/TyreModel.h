@@ -55,7 +55,8 @@ public:
     /// `load` (newtons) on a road of friction scale `surfaceGrip`. The force opposes the slip:
     /// the longitudinal part has the sign of the slip ratio, the lateral part that of the slip
     /// angle.
-    TyreForce Evaluate(float slipRatio, float slipAngle, float load, float surfaceGrip = 1.0f) const;
+    TyreForce Evaluate(float slipRatio, float slipAngle, float load,
+                       float surfaceGrip = 1.0f) const;
 
     /// The normalised curve (peak 1 at combined slip 1) along and across the wheel.
     float LongitudinalCurve(float combinedSlip) const;

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "kit/vehicle/Drivetrain.h"
-#include "kit/vehicle/TyreModel.h"
-#include "kit/vehicle/VehicleInput.h"
-#include "kit/vehicle/VehicleSetup.h"
-#include "kit/vehicle/WheelFitment.h"
-#include "kit/vehicle/WheelState.h"
-
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Event.h"
+#include "kit/vehicle/Drivetrain.h"
+#include "kit/vehicle/TyreModel.h"
+#include "kit/vehicle/VehicleInput.h"
+#include "kit/vehicle/VehicleSetup.h"
+#include "kit/vehicle/WheelFitment.h"
+#include "kit/vehicle/WheelState.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +59,16 @@ struct WheelSetup {
 /// casts one ray per wheel from inside the body and runs its wheel loop in sub-steps of at most
 /// `setup.subStep` seconds before the world steps: suspension, engine and gearbox, brakes,
 /// tyres (as clamped impulses that never overshoot), then the assists. The body never sleeps.
+///
+/// The wheel loop owns the body's velocity during its step: it integrates gravity itself (and
+/// hands the world a velocity that the world's own gravity brings back to the loop's result),
+/// so leave the body's drag at 0 (air drag is `setup.aero`). Forces other code adds with
+/// `ForceMode::Force` still apply; impulses added between the controller's step and the world's
+/// step do too. The reaction of the wheels pushes any dynamic body they stand on.
+///
+/// The chassis' collider must enclose each wheel's ray start (the top of the wheel's travel
+/// plus `setup.suspension.rayStartMargin`), so that a ray never starts beyond a wall the car
+/// touches.
 ///
 /// Lifetime: wheels are resolved when the component starts; `SetFitment` re-reads the mounts.
 class VehicleController final : public engine::Component {
@@ -145,7 +154,7 @@ private:
     void UpdatePedals(float dt);
     void UpdateSteering(float dt, const Body& body);
     void SenseGround(const Body& body, float dt);
-    void SubStep(Body& body, float h, const Drivetrain::Output& drive);
+    void SubStep(Body& body, float h);
     void SolveTyre(Body& body, Wheel& wheel);
     void ApplyStepAssists(Body& body, float dt);
     float Finite(float value, const char* what);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
 #include "kit/vehicle/Drivetrain.h"
 #include "kit/vehicle/TyreModel.h"
-
-#include "engine/math/Vector3.h"
 
 #include <optional>
 

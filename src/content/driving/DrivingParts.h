@@ -1,0 +1,43 @@
+#pragma once
+
+#include "content/ui/UiBuilder.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/runtime/Engine.h"
+
+#include <string_view>
+
+namespace content::driving {
+
+/// What the sections of a driving scene share while it is being built.
+struct DrivingParts {
+    explicit DrivingParts(engine::Engine& e) : engine(e) {}
+
+    engine::Engine& engine;
+    /// "Canvas": the root of the scene's interface, 1920 x 1080 reference pixels.
+    engine::Transform* canvas = nullptr;
+    /// The root of the scene's 3D world (the one with the car's spawn point).
+    engine::Transform* world = nullptr;
+    /// Every text of the scene that exists once per language.
+    ui::TextSets texts;
+};
+
+/// The parts of a driving scene whose world root, named `root`, is already built: that root as
+/// the world, and a new "Canvas" root for the interface.
+inline DrivingParts StartDrivingParts(engine::Engine& engine, std::string_view root) {
+    DrivingParts parts(engine);
+    engine::GameObject* world = engine.FindByPath(root);
+    parts.world = world != nullptr ? &world->transform() : nullptr;
+    parts.canvas =
+        &ui::Panel(engine, nullptr, "Canvas", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})->transform();
+    return parts;
+}
+
+/// A ranked pass run (scene 3, or scene 4 when `winter`): the finish line with the run's
+/// outcome, the clock, the result panels, the crash indicator and the traffic.
+void BuildRankedRun(DrivingParts& parts, bool winter);
+/// The free ride and parking levels (scene 1): the level roots, the free-ride traffic and its
+/// slider, the way back to the lobby.
+void BuildFreeRide(DrivingParts& parts);
+
+} // namespace content::driving

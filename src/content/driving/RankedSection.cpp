@@ -1,0 +1,339 @@
+#include "content/driving/DrivingParts.h"
+#include "content/ui/UiBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/lobby/LoadLanguage.h"
+#include "game/lobby/ScriptForLvl.h"
+#include "game/ranked/AnimationOnColid.h"
+#include "game/ranked/CollisionPereval.h"
+#include "game/ranked/PerevallWinOrLose.h"
+#include "game/ranked/PlayerCarLayer.h"
+#include "game/ranked/WinterTiresNPC.h"
+#include "kit/traffic/TrafficSystem.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A ranked run: the finish line with the run's outcome, the clock, the two result panels, the
+// crash indicator, and the traffic with the cars that report crashes. The finish stands at the
+// end of the pass; the pass itself (road, lanes for the traffic) is built by its own section.
+
+namespace content::driving {
+
+namespace {
+
+/// Counted collisions a run survives; the fourth ends it.
+constexpr int kAmountFails = 3;
+/// Where the finish line stands, from the car's spawn point down the road.
+constexpr engine::Vector3 kFinishPosition{0.0f, 0.0f, 3000.0f};
+/// Across both carriageways and their verges, and tall enough for any car that gets there.
+constexpr engine::Vector3 kFinishSize{30.0f, 8.0f, 3.0f};
+
+constexpr engine::Color kPanelColor{0.05f, 0.06f, 0.08f, 0.92f};
+constexpr engine::Color kRedBadge{0.86f, 0.12f, 0.12f, 1.0f};
+constexpr engine::Color kYellowBadge{1.0f, 0.8f, 0.1f, 1.0f};
+constexpr engine::Color kCrashColor{0.9f, 0.05f, 0.05f, 0.35f};
+
+struct Caption {
+    const char* russian;
+    const char* english;
+};
+
+engine::GameObject* Drawn(engine::Engine& engine, engine::Transform& parent, std::string name,
+                          std::string mesh, std::shared_ptr<engine::Material> material,
+                          const engine::Vector3& position, const engine::Vector3& scale) {
+    engine::GameObject* part = engine.CreateObject(std::move(name), &parent);
+    part->transform().SetLocalPosition(position);
+    part->transform().SetLocalScale(scale);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(std::move(mesh));
+    renderer->SetSharedMaterial(std::move(material));
+    return part;
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(std::string name, const engine::Color& color) {
+    auto material = std::make_shared<engine::Material>(std::move(name));
+    material->SetColor(color);
+    return material;
+}
+
+// ---- Traffic cars ------------------------------------------------------------------------------
+
+/// The materials every traffic car shares: one body paint per variant, the glass, and the
+/// summer and winter tyres.
+struct TrafficLook {
+    std::vector<std::shared_ptr<engine::Material>> paints;
+    std::shared_ptr<engine::Material> glass;
+    std::shared_ptr<engine::Material> tyre;
+    std::shared_ptr<engine::Material> winterTyre;
+};
+
+TrafficLook MakeTrafficLook() {
+    TrafficLook look;
+    const std::array<std::pair<const char*, engine::Color>, 5> paints{{
+        {"TrafficWhite", {0.92f, 0.92f, 0.9f, 1.0f}},
+        {"TrafficSilver", {0.62f, 0.64f, 0.67f, 1.0f}},
+        {"TrafficBlue", {0.12f, 0.25f, 0.55f, 1.0f}},
+        {"TrafficRed", {0.6f, 0.1f, 0.08f, 1.0f}},
+        {"TrafficGreen", {0.16f, 0.36f, 0.2f, 1.0f}},
+    }};
+    for (const auto& [name, color] : paints) {
+        look.paints.push_back(MakeMaterial(name, color));
+    }
+    look.glass = MakeMaterial("TrafficGlass", {0.1f, 0.14f, 0.18f, 1.0f});
+    look.tyre = MakeMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f, 1.0f});
+    // Studded winter rubber: lighter, with snow caught in the tread.
+    look.winterTyre = MakeMaterial("TrafficWinterTyre", {0.3f, 0.31f, 0.33f, 1.0f});
+    return look;
+}
+
+/// Traffic car `number` of paint `variant`, sized as the traffic system expects (4.5 m by 1.8 m,
+/// origin on the ground at its centre, facing +z). The system gives it its rigid body and box.
+engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look, int variant,
+                                    std::uint32_t number) {
+    if (variant < 0 || static_cast<std::size_t>(variant) >= look.paints.size()) {
+        engine.log().Error("Traffic car: no paint variant " + std::to_string(variant) +
+                           " (there are " + std::to_string(look.paints.size()) + ")");
+        return nullptr;
+    }
+    // Untagged: the run counts contacts with the car tagged "Player" only, so traffic touching
+    // traffic never counts.
+    engine::GameObject* car = engine.CreateObject("TrafficCar" + std::to_string(number));
+    engine::Transform& root = car->transform();
+    const auto& paint = look.paints[static_cast<std::size_t>(variant)];
+    Drawn(engine, root, "Body", "rounded-box", paint, {0.0f, 0.62f, 0.0f}, {1.8f, 0.7f, 4.5f});
+    Drawn(engine, root, "Cabin", "rounded-box", look.glass, {0.0f, 1.22f, -0.25f},
+          {1.6f, 0.55f, 2.3f});
+    struct Corner {
+        const char* name;
+        float side;
+        float front;
+    };
+    for (const Corner& corner :
+         {Corner{"Wheel_FL", -1.0f, 1.0f}, Corner{"Wheel_FR", 1.0f, 1.0f},
+          Corner{"Wheel_RL", -1.0f, -1.0f}, Corner{"Wheel_RR", 1.0f, -1.0f}}) {
+        engine::GameObject* wheel =
+            Drawn(engine, root, corner.name, "tyre-touring", look.tyre,
+                  {corner.side * 0.78f, 0.33f, corner.front * 1.35f}, {0.45f, 0.66f, 0.66f});
+        wheel->AddComponent<game::WinterTiresNPC>()->WinterTires = look.winterTyre;
+    }
+
+    auto* crash = car->AddComponent<engine::AudioSource>();
+    crash->SetPlayOnAwake(false);
+    crash->SetSpatialBlend(1.0f);
+    crash->SetClip({"Sounds/Crash", 1.4f});
+    car->AddComponent<game::CollisionPereval>()->AudioCrush = crash;
+    return car;
+}
+
+// ---- Result panels -----------------------------------------------------------------------------
+
+/// What the outcome fills in on one result panel.
+struct ResultPanel {
+    engine::GameObject* root = nullptr;
+    engine::Text* coins = nullptr;
+    engine::Text* rating = nullptr;
+    engine::Text* change = nullptr;
+    engine::Text* rank = nullptr;
+    engine::GameObject* redBadge = nullptr;
+    engine::GameObject* yellowBadge = nullptr;
+    engine::Slider* progress = nullptr;
+    engine::Text* progressText = nullptr;
+    engine::Button* back = nullptr;
+};
+
+engine::GameObject* Badge(engine::Engine& engine, engine::Transform* parent, std::string name,
+                          const engine::Color& color, float x) {
+    engine::Image* badge =
+        ui::Picture(engine, parent, std::move(name), {{x, 20.0f}, {48.0f, 48.0f}});
+    badge->SetColor(color);
+    badge->gameObject().SetActive(false);
+    return &badge->gameObject();
+}
+
+// A hidden panel: title, coins earned, rating after the run and its change, rank with its two
+// badges, progress within the rank, and the way back to the lobby.
+ResultPanel BuildResultPanel(DrivingParts& parts, std::string name, Caption title) {
+    engine::Engine& engine = parts.engine;
+    ResultPanel panel;
+    engine::Image* backdrop =
+        ui::Picture(engine, parts.canvas, std::move(name), {{0.0f, 0.0f}, {960.0f, 720.0f}});
+    backdrop->SetColor(kPanelColor);
+    panel.root = &backdrop->gameObject();
+    engine::Transform* area = &panel.root->transform();
+
+    ui::TranslatedLabel(engine, area, "Title", title.russian, title.english, parts.texts,
+                        {{0.0f, 290.0f}, {880.0f, 80.0f}});
+    const engine::Vector2 captionSize{380.0f, 60.0f};
+    const engine::Vector2 valueSize{200.0f, 60.0f};
+
+    ui::TranslatedLabel(engine, area, "CoinsCaption", "Заработано монет", "Coins earned",
+                        parts.texts, {{-220.0f, 190.0f}, captionSize});
+    panel.coins = ui::Label(engine, area, "Coins", "0", {{160.0f, 190.0f}, valueSize});
+
+    ui::TranslatedLabel(engine, area, "RatingCaption", "Рейтинг", "Rating", parts.texts,
+                        {{-220.0f, 110.0f}, captionSize});
+    panel.rating = ui::Label(engine, area, "Rating", "0", {{160.0f, 110.0f}, valueSize});
+    panel.change = ui::Label(engine, area, "Change", "", {{340.0f, 110.0f}, {140.0f, 60.0f}});
+
+    ui::TranslatedLabel(engine, area, "RankCaption", "Ранг", "Rank", parts.texts,
+                        {{-220.0f, 30.0f}, captionSize});
+    engine::Transform* rankRow =
+        &ui::Panel(engine, area, "RankRow", {{160.0f, 10.0f}, {360.0f, 80.0f}})->transform();
+    panel.rank = ui::Label(engine, rankRow, "Rank", "0", {{-100.0f, 20.0f}, {120.0f, 60.0f}});
+    panel.redBadge = Badge(engine, rankRow, "RedBadge", kRedBadge, 20.0f);
+    panel.yellowBadge = Badge(engine, rankRow, "YellowBadge", kYellowBadge, 90.0f);
+
+    // Display only: the player reads it, never drags it.
+    panel.progress = ui::Slider(engine, area, "Progress", 0.0f, 100.0f, true, 0.0f,
+                                {{0.0f, -80.0f}, {720.0f, 36.0f}});
+    panel.progress->SetInteractable(false);
+    panel.progressText =
+        ui::Label(engine, area, "ProgressText", "0 / 100", {{0.0f, -140.0f}, {300.0f, 50.0f}});
+
+    panel.back = ui::CaptionedButton(parts, area, "Back", "В гараж", "Back to the garage",
+                                     {{0.0f, -285.0f}, {420.0f, 90.0f}});
+    panel.root->SetActive(false);
+    return panel;
+}
+
+// ---- The run -----------------------------------------------------------------------------------
+
+kit::traffic::TrafficSystem* BuildTraffic(DrivingParts& parts) {
+    auto* traffic = parts.engine.CreateObject("Traffic", parts.world)
+                        ->AddComponent<kit::traffic::TrafficSystem>();
+    const auto look = std::make_shared<const TrafficLook>(MakeTrafficLook());
+    // Numbered in the order the pool makes them, so that every car has a path of its own.
+    auto made = std::make_shared<std::uint32_t>(0u);
+    traffic->SetCarFactory(
+        [look, made](engine::Engine& engine, int variant) {
+            return BuildTrafficCar(engine, *look, variant, (*made)++);
+        },
+        static_cast<int>(look->paints.size()));
+    return traffic;
+}
+
+engine::GameObject* BuildFinish(DrivingParts& parts) {
+    engine::Engine& engine = parts.engine;
+    engine::GameObject* finish = engine.CreateObject("Finish", parts.world);
+    finish->transform().SetPosition(kFinishPosition);
+    auto* line = finish->AddComponent<engine::BoxCollider>();
+    line->SetIsTrigger(true);
+    line->SetCenter({0.0f, 0.5f * kFinishSize.y, 0.0f});
+    line->SetSize(kFinishSize);
+
+    // The gate over the road: two posts and a banner, drawn only (no colliders of their own).
+    const auto post = MakeMaterial("FinishPost", {0.85f, 0.85f, 0.85f, 1.0f});
+    const auto banner = MakeMaterial("FinishBanner", {0.9f, 0.15f, 0.1f, 1.0f});
+    engine::Transform& gate = finish->transform();
+    const float halfWidth = 0.5f * kFinishSize.x;
+    Drawn(engine, gate, "PostLeft", "box", post, {-halfWidth, 3.5f, 0.0f}, {0.4f, 7.0f, 0.4f});
+    Drawn(engine, gate, "PostRight", "box", post, {halfWidth, 3.5f, 0.0f}, {0.4f, 7.0f, 0.4f});
+    Drawn(engine, gate, "Banner", "box", banner, {0.0f, 6.6f, 0.0f}, {kFinishSize.x, 1.2f, 0.2f});
+    return finish;
+}
+
+} // namespace
+
+void BuildRankedRun(DrivingParts& parts, bool winter) {
+    engine::Engine& engine = parts.engine;
+    const std::size_t firstText = parts.texts.rus.size();
+    kit::traffic::TrafficSystem* traffic = BuildTraffic(parts);
+    if (winter) {
+        // Packed snow: the traffic keeps its lane with less bite.
+        traffic->settings.grip = 5.0f;
+    }
+
+    engine::GameObject* finish = BuildFinish(parts);
+    // The car comes from the car loader once the scene is built; it is moved onto the layer the
+    // finish answers to when the scene starts.
+    finish->AddComponent<game::PlayerCarLayer>()->layer = game::PerevallWinOrLose::kPlayerLayer;
+    auto* run = finish->AddComponent<game::PerevallWinOrLose>();
+    run->TrafficComp = traffic;
+    run->AmountFails = kAmountFails;
+
+    engine::GameObject* hud =
+        ui::Panel(engine, parts.canvas, "RunHud", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    run->TimeLeft = ui::Label(engine, &hud->transform(), "Clock", "0 : 00",
+                              {{0.0f, -60.0f}, {300.0f, 70.0f}, {0.5f, 1.0f}});
+    run->SetFalseObjects.emplace_back(hud);
+
+    const ResultPanel win = BuildResultPanel(parts, "WinMenu", {"Финиш!", "Finish!"});
+    run->WinMenu = win.root;
+    run->WinCoins = win.coins;
+    run->WinExp = win.rating;
+    run->GetExp = win.change;
+    run->CurLvl = win.rank;
+    run->redLvl = win.redBadge;
+    run->yellowLvl = win.yellowBadge;
+    run->mainSlider = win.progress;
+    run->expForLvl = win.progressText;
+    ui::OnClick(win.back, run, &game::PerevallWinOrLose::LoaderScene);
+
+    engine::GameObject* rankUp =
+        ui::Panel(engine, &win.root->transform(), "RankUp", {{0.0f, -205.0f}, {600.0f, 70.0f}});
+    ui::Picture(engine, &rankUp->transform(), "Glow", {{0.0f, 0.0f}, {600.0f, 70.0f}})
+        ->SetColor(kYellowBadge);
+    ui::TranslatedLabel(engine, &rankUp->transform(), "Caption", "Новый ранг!", "New rank!",
+                        parts.texts, {{0.0f, 0.0f}, {600.0f, 70.0f}});
+    rankUp->SetActive(false);
+    run->AnimNewLvl = rankUp;
+
+    const ResultPanel lose =
+        BuildResultPanel(parts, "LoseMenu", {"Слишком много аварий", "Too many crashes"});
+    run->LoseMenu = lose.root;
+    run->WinCoinsLOSE = lose.coins;
+    run->WinExpLOSE = lose.rating;
+    run->GetExpLOSE = lose.change;
+    run->CurLvlLOSE = lose.rank;
+    run->redLvlLOSE = lose.redBadge;
+    run->yellowLvlLOSE = lose.yellowBadge;
+    run->mainSliderLOSE = lose.progress;
+    run->expForLvlLOSE = lose.progressText;
+    ui::OnClick(lose.back, run, &game::PerevallWinOrLose::LoaderScene);
+
+    // Both panels show the rank the run starts from, with its badges; the outcome steps them.
+    auto* rank = finish->AddComponent<game::ScriptForLvl>();
+    rank->CurLVL = win.rank;
+    rank->redLvl = win.redBadge;
+    rank->yellowLvl = win.yellowBadge;
+    rank->CurLVLLOSE = lose.rank;
+    rank->redLvlLOSE = lose.redBadge;
+    rank->yellowLvlLOSE = lose.yellowBadge;
+
+    // Shared by every traffic car; hidden until a counted crash flashes it.
+    engine::Image* crash =
+        ui::Picture(engine, parts.canvas, "CrashIndicator", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    crash->SetColor(kCrashColor);
+    crash->SetRaycastTarget(false);
+    crash->gameObject().AddComponent<game::AnimationOnColid>();
+    ui::TranslatedLabel(engine, &crash->transform(), "Caption", "Авария!", "Crash!", parts.texts,
+                        {{0.0f, 300.0f}, {600.0f, 90.0f}});
+    crash->gameObject().SetActive(false);
+
+    // This section's texts open in the player's language.
+    auto* language = finish->AddComponent<game::LoadLanguage>();
+    const auto from = static_cast<std::ptrdiff_t>(firstText);
+    language->RUS.assign(parts.texts.rus.begin() + from, parts.texts.rus.end());
+    language->EN.assign(parts.texts.en.begin() + from, parts.texts.en.end());
+}
+
+} // namespace content::driving

@@ -1,0 +1,91 @@
+#include "kit/vehicle/OnScreenControls.h"
+
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "kit/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::vehicle {
+
+namespace {
+float Finite01(float value, float lo) {
+    return std::isfinite(value) ? std::clamp(value, lo, 1.0f) : 0.0f;
+}
+} // namespace
+
+bool OnScreenControls::ApplyControlType(int id) {
+    if (id < 0 || id > 2) {
+        return false;
+    }
+    scheme_ = static_cast<ControlScheme>(id);
+    for (std::size_t i = 0; i < schemeControls.size(); ++i) {
+        if (engine::GameObject* control = schemeControls[i].Get()) {
+            control->SetActive(static_cast<int>(i) == id);
+        }
+    }
+    return true;
+}
+
+void OnScreenControls::SetSteeringWheel(float value) {
+    wheel_ = Finite01(value, -1.0f);
+}
+
+void OnScreenControls::SetTilt(float degrees) {
+    tilt_ = std::isfinite(degrees) ? degrees : 0.0f;
+}
+
+void OnScreenControls::SetGasPedal(float value) {
+    gasPedal_ = Finite01(value, 0.0f);
+}
+
+void OnScreenControls::Start() {
+    ApplyControlType(controlType);
+}
+
+void OnScreenControls::Update() {
+    VehicleInput in;
+    switch (scheme_) {
+    case ControlScheme::SteeringWheel:
+        in.steer = wheel_;
+        break;
+    case ControlScheme::Buttons:
+        in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+        break;
+    case ControlScheme::Tilt:
+        in.steer = tiltForFullLock > 0.0f ? std::clamp(tilt_ / tiltForFullLock, -1.0f, 1.0f) : 0.0f;
+        break;
+    }
+    in.throttle = std::max(gasHeld_ ? 1.0f : 0.0f, gasPedal_);
+    in.brake = brakeHeld_ ? 1.0f : 0.0f;
+    in.handbrake = handbrakeHeld_;
+    if (keyboard) {
+        const engine::Input& keys = engine().input();
+        const auto held = [&keys](const char* a, const char* b) {
+            return keys.GetKey(a) || keys.GetKey(b);
+        };
+        if (held("up", "w")) {
+            in.throttle = 1.0f;
+        }
+        if (held("down", "s")) {
+            in.brake = 1.0f;
+        }
+        const float steer = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
+        if (steer != 0.0f) {
+            in.steer = std::clamp(in.steer + steer, -1.0f, 1.0f);
+        }
+        in.handbrake = in.handbrake || keys.GetKey("space");
+    }
+    output_ = Sanitized(in);
+    VehicleController* car = vehicle.Get();
+    if (car == nullptr) {
+        car = VehicleController::Active();
+    }
+    if (car != nullptr) {
+        car->SetInput(output_);
+    }
+}
+
+} // namespace kit::vehicle

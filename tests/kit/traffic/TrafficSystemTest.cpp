@@ -1,0 +1,385 @@
+#include "kit/traffic/TrafficSystem.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kit::traffic {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kLength = 4.5f;
+constexpr float kWidth = 1.8f;
+
+// Counts contacts with the player's car, as the game's collision reporter on a traffic car does.
+class ContactProbe final : public engine::Component {
+public:
+    int playerContacts = 0;
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        if (collision.gameObject != nullptr && collision.gameObject->CompareTag("Player")) {
+            ++playerContacts;
+        }
+    }
+};
+
+// A 4 km road north with gentle bends; two lanes each way, 2.5 and 6 m either side of the
+// centre line, where the player drives (so it is in no lane).
+std::vector<Vector3> Road() {
+    std::vector<Vector3> points;
+    for (float z = 0.0f; z <= 4000.0f; z += 20.0f) {
+        points.emplace_back(30.0f * std::sin(z / 300.0f), 0.0f, z);
+    }
+    return points;
+}
+
+RoadNetwork FourLaneRoad() {
+    RoadNetwork network;
+    const float limit = 60.0f / 3.6f;
+    network.AddRoad(Road(), false,
+                    {{2.5f, LaneDirection::Forward, limit},
+                     {6.0f, LaneDirection::Forward, limit},
+                     {-2.5f, LaneDirection::Backward, limit},
+                     {-6.0f, LaneDirection::Backward, limit}});
+    return network;
+}
+
+struct Scene {
+    engine::Engine engine{{.echoLog = false}};
+    GameObject* player = nullptr;
+    engine::Camera* camera = nullptr;
+    TrafficSystem* traffic = nullptr;
+
+    Scene(RoadNetwork network, int count, bool withCamera) {
+        player = engine.CreateObject("PlayerCar");
+        player->SetTag("Player");
+        if (withCamera) {
+            GameObject* eye = engine.CreateObject("Camera", &player->transform());
+            eye->SetTag("MainCamera");
+            eye->transform().SetLocalPosition({0.0f, 2.0f, -6.0f});
+            camera = eye->AddComponent<engine::Camera>();
+            camera->SetFarClipPlane(250.0f);
+        }
+        GameObject* root = engine.CreateObject("Traffic");
+        engine::Engine::BuildScope scope(engine);
+        traffic = root->AddComponent<TrafficSystem>();
+        traffic->SetNetwork(std::move(network));
+        traffic->SetVehicleCount(count);
+        traffic->SetCarFactory(
+            [](engine::Engine& e, int variant) {
+                GameObject* car = e.CreateObject("Car" + std::to_string(variant));
+                auto* box = car->AddComponent<engine::BoxCollider>();
+                box->SetSize({kWidth, 1.3f, kLength});
+                box->SetCenter({0.0f, 0.85f, 0.0f});
+                car->AddComponent<ContactProbe>();
+                return car;
+            },
+            3);
+    }
+
+    std::vector<int> OnRoad() const {
+        std::vector<int> result;
+        for (int i = 0; i < traffic->poolSize(); ++i) {
+            if (traffic->onRoad(i)) {
+                result.push_back(i);
+            }
+        }
+        return result;
+    }
+    Vector3 CarPosition(int i) const { return traffic->carObject(i)->transform().position(); }
+    Vector3 CarForward(int i) const { return traffic->carObject(i)->transform().forward(); }
+};
+
+// Two footprints overlap when the other's centre is within a car's length along this one's
+// axis and a car's width across it (the cars here drive nearly parallel).
+bool Overlap(const Vector3& a, const Vector3& forward, const Vector3& b) {
+    const Vector3 f = Vector3(forward.x, 0.0f, forward.z).Normalized();
+    const Vector3 r = Vector3::Cross(Vector3::Up, f);
+    const Vector3 d(b.x - a.x, 0.0f, b.z - a.z);
+    return std::fabs(Vector3::Dot(d, f)) < kLength && std::fabs(Vector3::Dot(d, r)) < kWidth;
+}
+
+// The player drives the centre line at 30 m/s (faster than the traffic) for a minute with a
+// chase camera: cars appear only out of its view and never in another car, follow the player
+// as rigid bodies near it and by the model far from it, and are recycled around it.
+TEST(TrafficSystemTest, CarsAreRecycledAroundAMovingPlayerAndAppearOnlyOutOfView) {
+    Scene scene(FourLaneRoad(), 30, true);
+    TrafficSystem& traffic = *scene.traffic;
+    const LaneSpline centre(Road(), false);
+    const float speed = 30.0f;
+    float along = 300.0f;
+    const auto placePlayer = [&] {
+        scene.player->transform().SetPositionAndRotation(
+            centre.Position(along), engine::Quaternion::LookRotation(centre.Tangent(along)));
+    };
+    placePlayer();
+
+    std::vector<bool> wasOnRoad;
+    std::vector<Vector3> lastPosition;
+    std::vector<bool> wasRigid;
+    std::vector<float> lastSpeed;
+    int spawnsSeen = 0, spawnsInView = 0, spawnsTooNear = 0, overlaps = 0, jumps = 0;
+    int respawns = 0, respawnsAhead = 0;
+    int lodWrong = 0, switches = 0;
+    float worstSwitchJump = 0.0f, worstSwitchSpeedChange = 0.0f, worstLaneOffset = 0.0f;
+    const float halfFov = 0.5f * scene.camera->fieldOfView() * engine::Mathf::Deg2Rad;
+    const int frames = 60 * 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        along += speed / 60.0f;
+        placePlayer();
+        scene.engine.RunFrame();
+        const Vector3 eye = scene.camera->transform().position();
+        const Vector3 look = scene.camera->transform().forward();
+        const Vector3 me = scene.player->transform().position();
+        const std::vector<int> cars = scene.OnRoad();
+        wasOnRoad.resize(static_cast<std::size_t>(traffic.poolSize()), false);
+        lastPosition.resize(wasOnRoad.size());
+        wasRigid.resize(wasOnRoad.size(), false);
+        lastSpeed.resize(wasOnRoad.size(), 0.0f);
+        for (const int i : cars) {
+            const auto k = static_cast<std::size_t>(i);
+            const Vector3 p = scene.CarPosition(i);
+            const ModelCar& model = traffic.model().cars()[k];
+            const bool fresh = !wasOnRoad[k] || Vector3::Distance(p, lastPosition[k]) > 50.0f;
+            if (fresh) {
+                ++spawnsSeen;
+                // Inside the cone that the frustum surely contains: seen.
+                const Vector3 to = p + Vector3::Up * 0.7f - eye;
+                const float angle = std::acos(
+                    engine::Mathf::Clamp(Vector3::Dot(to.Normalized(), look), -1.0f, 1.0f));
+                if (angle < halfFov && to.Magnitude() < scene.camera->farClipPlane()) {
+                    ++spawnsInView;
+                }
+                if (Vector3::Distance(p, me) < traffic.settings.minSpawnDistance - 0.01f) {
+                    ++spawnsTooNear;
+                }
+                if (frame > 60) { // past the first fill: a recycled car
+                    ++respawns;
+                    respawnsAhead += Vector3::Dot(p - me, centre.Tangent(along)) > 0.0f ? 1 : 0;
+                }
+            } else {
+                if (Vector3::Distance(p, lastPosition[k]) > 2.0f) {
+                    ++jumps;
+                }
+                if (wasRigid[k] != traffic.rigid(i)) {
+                    ++switches;
+                    // At most two physics steps of driving (0.74 m at the limit), no jump.
+                    worstSwitchJump =
+                        std::max(worstSwitchJump, Vector3::Distance(p, lastPosition[k]));
+                    worstSwitchSpeedChange =
+                        std::max(worstSwitchSpeedChange, std::fabs(model.v - lastSpeed[k]));
+                }
+            }
+            for (const int j : cars) {
+                if (j != i && Overlap(p, scene.CarForward(i), scene.CarPosition(j))) {
+                    ++overlaps;
+                }
+            }
+            const float distance = Vector3::Distance(p, me);
+            if ((distance < traffic.settings.rigidDistance - 2.0f && !traffic.rigid(i)) ||
+                (distance >
+                     traffic.settings.rigidDistance + traffic.settings.rigidHysteresis + 2.0f &&
+                 traffic.rigid(i))) {
+                ++lodWrong;
+            }
+            if (traffic.rigid(i)) {
+                const LaneSpline& lane = traffic.network().lane(model.lane).spline;
+                worstLaneOffset =
+                    std::max(worstLaneOffset, Vector3::Distance(lane.Position(model.s), p));
+            }
+            lastPosition[k] = p;
+            wasRigid[k] = traffic.rigid(i);
+            lastSpeed[k] = model.v;
+        }
+        std::fill(wasOnRoad.begin(), wasOnRoad.end(), false);
+        for (const int i : cars) {
+            wasOnRoad[static_cast<std::size_t>(i)] = true;
+        }
+    }
+
+    float farthest = 0.0f;
+    for (const int i : scene.OnRoad()) {
+        farthest = std::max(farthest, Vector3::Distance(scene.CarPosition(i),
+                                                        scene.player->transform().position()));
+    }
+    const int onRoad = static_cast<int>(scene.OnRoad().size());
+    EXPECT_EQ(traffic.poolSize(), 30);
+    EXPECT_GE(onRoad, 25);
+    EXPECT_GT(traffic.recycleCount(), 20);
+    EXPECT_EQ(spawnsInView, 0);
+    EXPECT_GT(respawnsAhead, respawns * 3 / 4);
+    EXPECT_EQ(spawnsTooNear, 0);
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(jumps, 0);
+    EXPECT_EQ(lodWrong, 0);
+    EXPECT_GT(switches, 10);
+    EXPECT_LT(worstSwitchJump, 0.8f);
+    EXPECT_LT(worstSwitchSpeedChange, 0.5f);
+    EXPECT_LT(worstLaneOffset, 0.5f);
+    EXPECT_LT(farthest, traffic.settings.recycleDistance + 2.0f);
+    EXPECT_GT(traffic.rigidCarCount(), 0);
+    std::cout << "[ figures  ] moving player, 60 s: " << traffic.spawnCount() << " spawns ("
+              << spawnsSeen << " seen by the test, " << spawnsInView << " in view), "
+              << traffic.recycleCount() << " recycles (" << respawnsAhead << " of " << respawns
+              << " placed again ahead), " << onRoad << "/30 on the road at the end, "
+              << "farthest " << farthest << " m, " << switches
+              << " rigid/model switches (largest step in a switching frame " << worstSwitchJump
+              << " m, speed change " << worstSwitchSpeedChange << " m/s), rigid cars within "
+              << worstLaneOffset << " m of their lane, overlaps " << overlaps << "\n";
+}
+
+// A vehicle count of 0 and a switched-off system leave the road empty; switched on again, the
+// cars come back.
+TEST(TrafficSystemTest, CountZeroAndSwitchedOffLeaveTheRoadEmpty) {
+    {
+        Scene scene(FourLaneRoad(), 0, false);
+        scene.player->transform().SetPosition({0, 0, 1000});
+        scene.engine.RunFor(2.0f);
+        EXPECT_EQ(scene.traffic->poolSize(), 0);
+        EXPECT_EQ(scene.traffic->activeCarCount(), 0);
+        EXPECT_EQ(scene.engine.FindObjectsOfType<ContactProbe>(true).size(), 0u);
+    }
+    {
+        Scene scene(FourLaneRoad(), 20, false);
+        scene.player->transform().SetPosition({0, 0, 1000});
+        scene.engine.RunFor(1.0f);
+        EXPECT_EQ(scene.traffic->activeCarCount(), 20);
+        scene.traffic->SetEnabled(false);
+        scene.engine.RunFor(1.0f);
+        EXPECT_EQ(scene.traffic->activeCarCount(), 0);
+        EXPECT_EQ(scene.engine.FindObjectsOfType<ContactProbe>().size(), 0u); // every car hidden
+        scene.traffic->SetVehicleCount(10); // taken while off, used once on
+        scene.traffic->SetEnabled(true);
+        scene.engine.RunFor(1.0f);
+        EXPECT_EQ(scene.traffic->poolSize(), 10);
+        EXPECT_EQ(scene.traffic->activeCarCount(), 10);
+        scene.traffic->SetVehicleCount(0);
+        scene.engine.RunFor(0.1f);
+        EXPECT_EQ(scene.engine.FindObjectsOfType<ContactProbe>(true).size(), 0u);
+    }
+}
+
+// The player's car parked in a lane of a one-way ring: a traffic car comes up behind it, brakes
+// and stops no closer than s0, without touching it. Then the player backs into it: the contact
+// is real (the car's own components hear of it) and the traffic car gives way.
+TEST(TrafficSystemTest, CarsBrakeForThePlayerAndReallyTouchIt) {
+    RoadNetwork network;
+    std::vector<Vector3> ring;
+    const float radius = 130.0f;
+    for (int i = 0; i < 48; ++i) {
+        const float angle = 2.0f * engine::Mathf::Pi * static_cast<float>(i) / 48.0f;
+        ring.emplace_back(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+    }
+    const int lane = network.AddLane(LaneSpline(ring, true), 50.0f / 3.6f);
+    const LaneSpline spline = network.lane(lane).spline;
+    Scene scene(std::move(network), 1, false);
+    auto* playerBox = scene.player->AddComponent<engine::BoxCollider>();
+    playerBox->SetSize({kWidth, 1.3f, kLength});
+    playerBox->SetCenter({0.0f, 0.85f, 0.0f});
+    auto* playerBody = scene.player->AddComponent<engine::Rigidbody>();
+    playerBody->SetUseGravity(false);
+    playerBody->SetMass(1300.0f);
+    playerBody->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    const float parkedAt = 10.0f;
+    scene.player->transform().SetPositionAndRotation(
+        spline.Position(parkedAt), engine::Quaternion::LookRotation(spline.Tangent(parkedAt)));
+
+    TrafficSystem& traffic = *scene.traffic;
+    const auto gapToPlayer = [&] {
+        const float behind = spline.Wrap(parkedAt - traffic.model().cars()[0].s);
+        return behind - kLength;
+    };
+    float smallest = 1e9f;
+    for (int frame = 0; frame < 60 * 150; ++frame) {
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame();
+        if (traffic.onRoad(0) && traffic.rigid(0)) {
+            smallest = std::min(smallest, gapToPlayer());
+        }
+        if (traffic.onRoad(0) && traffic.rigid(0) && traffic.model().cars()[0].v < 0.01f &&
+            gapToPlayer() < 5.0f) {
+            break;
+        }
+    }
+    ASSERT_TRUE(traffic.rigid(0));
+    auto* probe = traffic.carObject(0)->GetComponent<ContactProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_LT(traffic.model().cars()[0].v, 0.01f);
+    EXPECT_GE(smallest, traffic.settings.idm.minGap - 0.05f);
+    EXPECT_EQ(probe->playerContacts, 0);
+    std::cout << "[ figures  ] rigid car behind the parked player: stopped " << gapToPlayer()
+              << " m behind it, closest " << smallest << " m\n";
+
+    const Vector3 before = scene.CarPosition(0);
+    const Vector3 back = -spline.Tangent(parkedAt);
+    for (int frame = 0; frame < 60; ++frame) {
+        playerBody->SetVelocity(back * 3.0f);
+        scene.engine.RunFrame();
+    }
+    EXPECT_GE(probe->playerContacts, 1);
+    EXPECT_GT(Vector3::Dot(scene.CarPosition(0) - before, back), 0.3f);
+    EXPECT_FALSE(traffic.carObject(0)->CompareTag("Player"));
+}
+
+// Bad input: a negative count is refused, a huge one clamped to the pool; a template that
+// fails or throws gives an error line and the default car; a template tagged "Player" is
+// untagged.
+TEST(TrafficSystemTest, BadCountsAndFailingTemplates) {
+    Scene scene(FourLaneRoad(), 5, false);
+    TrafficSystem& traffic = *scene.traffic;
+    engine::Log& log = scene.engine.log();
+    traffic.SetVehicleCount(-3);
+    EXPECT_EQ(traffic.vehicleCount(), 5);
+    EXPECT_TRUE(log.Contains("vehicle count -3", engine::LogLevel::Error));
+    traffic.SetVehicleCount(100000);
+    EXPECT_EQ(traffic.vehicleCount(), traffic.settings.maxVehicleCount);
+    EXPECT_TRUE(log.Contains("vehicle count 100000", engine::LogLevel::Error));
+
+    traffic.SetVehicleCount(3);
+    traffic.SetCarFactory(
+        [](engine::Engine& e, int variant) -> GameObject* {
+            if (variant == 0) {
+                return nullptr;
+            }
+            if (variant == 1) {
+                throw std::runtime_error("no such model");
+            }
+            GameObject* car = e.CreateObject("Tagged");
+            car->SetTag("Player");
+            return car;
+        },
+        3);
+    scene.player->transform().SetPosition({0, 0, 1000});
+    scene.engine.RunFor(1.0f);
+    EXPECT_EQ(traffic.poolSize(), 3);
+    EXPECT_EQ(traffic.activeCarCount(), 3);
+    EXPECT_TRUE(log.Contains("did not load; using the default car", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("no such model", engine::LogLevel::Error));
+    for (int i = 0; i < traffic.poolSize(); ++i) {
+        GameObject* car = traffic.carObject(i);
+        EXPECT_FALSE(car->CompareTag("Player"));
+        EXPECT_NE(car->GetComponentInChildren<engine::Collider>(true), nullptr);
+    }
+    EXPECT_EQ(scene.engine.FindWithTag("Player"), scene.player);
+}
+
+} // namespace
+} // namespace kit::traffic

@@ -1,0 +1,142 @@
+#include "kit/vehicle/OnScreenControls.h"
+
+#include "VehicleFixture.h"
+
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace kit::vehicle {
+namespace {
+
+using engine::Vector3;
+using testing::At;
+using testing::Car;
+using testing::Range;
+
+struct Controls {
+    OnScreenControls* controls = nullptr;
+    std::array<engine::GameObject*, 3> schemes{};
+};
+
+Controls AddControls(engine::Engine& engine, int controlType) {
+    engine::Engine::BuildScope scope(engine);
+    Controls c;
+    engine::GameObject* object = engine.CreateObject("Controls");
+    c.controls = object->AddComponent<OnScreenControls>();
+    c.controls->controlType = controlType;
+    for (std::size_t i = 0; i < c.schemes.size(); ++i) {
+        c.schemes[i] = engine.CreateObject("Scheme" + std::to_string(i), &object->transform());
+        c.controls->schemeControls[i] = c.schemes[i];
+    }
+    return c;
+}
+
+TEST(OnScreenControls, SelectsTheSavedSchemeWhenItStarts) {
+    struct Case {
+        int saved;
+        ControlScheme scheme;
+        int shown; // -1: the widgets are left as they were
+    };
+    for (const Case c :
+         {Case{0, ControlScheme::SteeringWheel, 0}, Case{1, ControlScheme::Buttons, 1},
+          Case{2, ControlScheme::Tilt, 2}, Case{9, ControlScheme::SteeringWheel, -1},
+          Case{-1, ControlScheme::SteeringWheel, -1}}) {
+        engine::Engine engine({.frameStep = 0.02f,
+                               .physicsStep = 0.02f,
+                               .maxPhysicsStepsPerFrame = 8,
+                               .echoLog = false});
+        Controls controls = AddControls(engine, c.saved);
+        engine.RunFrame();
+        EXPECT_EQ(controls.controls->scheme(), c.scheme) << "saved " << c.saved;
+        for (int i = 0; i < 3; ++i) {
+            const bool expected = c.shown < 0 || c.shown == i;
+            EXPECT_EQ(controls.schemes[static_cast<std::size_t>(i)]->activeSelf(), expected)
+                << "saved " << c.saved << ", widgets of scheme " << i;
+        }
+    }
+    // An unknown id later keeps the scheme in use.
+    engine::Engine engine(
+        {.frameStep = 0.02f, .physicsStep = 0.02f, .maxPhysicsStepsPerFrame = 8, .echoLog = false});
+    Controls controls = AddControls(engine, 2);
+    engine.RunFrame();
+    EXPECT_FALSE(controls.controls->ApplyControlType(5));
+    EXPECT_EQ(controls.controls->scheme(), ControlScheme::Tilt);
+}
+
+// Each scheme steers from its own widget only.
+TEST(OnScreenControls, SteersFromTheSelectedSchemesWidget) {
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        engine::Engine engine({.frameStep = 0.02f,
+                               .physicsStep = 0.02f,
+                               .maxPhysicsStepsPerFrame = 8,
+                               .echoLog = false});
+        OnScreenControls& c = *AddControls(engine, scheme).controls;
+        engine.RunFrame();
+        c.SetSteeringWheel(-0.25f);
+        c.SetRightButton(true);
+        c.SetTilt(15.0f); // half of the 30 degrees for full lock
+        engine.RunFrame();
+        const float expected[] = {-0.25f, 1.0f, 0.5f};
+        EXPECT_FLOAT_EQ(c.output().steer, expected[scheme]) << "scheme " << scheme;
+    }
+}
+
+// The keyboard drives in every scheme.
+TEST(OnScreenControls, KeyboardDrivesInEveryScheme) {
+    struct Key {
+        const char* name;
+        VehicleInput expected;
+    };
+    const Key keys[] = {{"up", {1.0f, 0.0f, 0.0f, false}},    {"w", {1.0f, 0.0f, 0.0f, false}},
+                        {"down", {0.0f, 1.0f, 0.0f, false}},  {"s", {0.0f, 1.0f, 0.0f, false}},
+                        {"left", {0.0f, 0.0f, -1.0f, false}}, {"a", {0.0f, 0.0f, -1.0f, false}},
+                        {"right", {0.0f, 0.0f, 1.0f, false}}, {"d", {0.0f, 0.0f, 1.0f, false}},
+                        {"space", {0.0f, 0.0f, 0.0f, true}}};
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        for (const Key& key : keys) {
+            engine::Engine engine({.frameStep = 0.02f,
+                                   .physicsStep = 0.02f,
+                                   .maxPhysicsStepsPerFrame = 8,
+                                   .echoLog = false});
+            OnScreenControls& c = *AddControls(engine, scheme).controls;
+            engine.input().PressKey(key.name);
+            engine.RunFrame();
+            const VehicleInput& out = c.output();
+            EXPECT_EQ(out.throttle, key.expected.throttle) << key.name << ", scheme " << scheme;
+            EXPECT_EQ(out.brake, key.expected.brake) << key.name << ", scheme " << scheme;
+            EXPECT_EQ(out.steer, key.expected.steer) << key.name << ", scheme " << scheme;
+            EXPECT_EQ(out.handbrake, key.expected.handbrake) << key.name << ", scheme " << scheme;
+        }
+    }
+}
+
+TEST(OnScreenControls, BothThrottleControlsDriveTheActiveCarOrTheChosenOne) {
+    Range range;
+    range.AddGround();
+    Car first = range.AddCar(At(Vector3(-5.0f, 0.0f, 0.0f)));
+    Car active = range.AddCar(At(Vector3(5.0f, 0.0f, 0.0f)));
+    OnScreenControls& c = *AddControls(range.engine(), 0).controls;
+    range.engine().RunFrame();
+    c.SetGasPedal(0.4f); // GasAnalog
+    c.SetBrakeButton(true);
+    c.SetHandbrakeButton(true);
+    range.engine().RunFrame();
+    EXPECT_FLOAT_EQ(active.controller->input().throttle, 0.4f);
+    EXPECT_FLOAT_EQ(active.controller->input().brake, 1.0f);
+    EXPECT_TRUE(active.controller->input().handbrake);
+    EXPECT_FLOAT_EQ(first.controller->input().throttle, 0.0f);
+
+    c.vehicle = first.controller;
+    c.SetGasPedal(0.0f);
+    c.SetGasButton(true); // GasDefault
+    range.engine().RunFrame();
+    EXPECT_FLOAT_EQ(first.controller->input().throttle, 1.0f);
+    EXPECT_FLOAT_EQ(active.controller->input().throttle, 0.4f) << "left as it was";
+}
+
+} // namespace
+} // namespace kit::vehicle
