@@ -20,11 +20,15 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Until the game has a window, playing means running the headless tour of a first visit, in a
-# fresh data folder of its own so the player's saved game is left alone.
+# With a display the game opens in its window (the player's own saved game); without one it
+# plays the headless tour of a first visit, in a fresh data folder of its own.
 play: build
+ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+	$(GAME)
+else
 	@rm -rf $(BUILD)/tour-data
 	$(GAME) --headless --data-dir $(BUILD)/tour-data --script $(TOUR)
+endif
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

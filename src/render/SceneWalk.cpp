@@ -117,7 +117,7 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         if (!materials.empty()) {
             const std::size_t slot = std::min(static_cast<std::size_t>(s), materials.size() - 1);
             if (const engine::Material* material = materials[slot].get()) {
-                color = material->color();
+                color = material->color() * material->textureColor();
             }
         }
         if (color.a < kInvisibleAlpha) {

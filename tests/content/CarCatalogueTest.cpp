@@ -52,7 +52,7 @@ TEST(CarCatalogue, EveryCarIsAPlayerTaggedTemplateWithItsOwnBodyPaint) {
         // One paint per car model, shared by all its instances (repainting one repaints all).
         ASSERT_NE(BodyPaint(*car), nullptr);
         EXPECT_EQ(BodyPaint(*car), BodyPaint(*twin));
-        EXPECT_EQ(BodyPaint(*car)->color(), model.color);
+        EXPECT_EQ(BodyPaint(*car)->textureColor(), model.color);
     }
     EXPECT_EQ(paths.size(), Cars().size());
     EXPECT_EQ(colours.size(), Cars().size());

@@ -1,7 +1,5 @@
 #include "app/window/GameWindow.h"
 
-#include "render/SceneRenderer.h"
-
 #include "app/Game.h"
 #include "app/window/KeyNames.h"
 #include "app/window/ScreenshotFile.h"
@@ -12,20 +10,21 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "render/SceneRenderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <epoxy/gl.h>
 #include <iostream>
-#include <stb_image_write.h>
 #include <thread>
 #include <vector>
 

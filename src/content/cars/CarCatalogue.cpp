@@ -87,11 +87,11 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
              toUnits,
          engine::Vector3{0.86f * model.width, cabinHeight, 0.5f * model.length} * toUnits);
 
-    // The stripe down the middle of the bonnet and roof wears the preset palette colour chosen
-    // for the car in the lobby.
+    // The stripe along the middle of the roof wears the preset palette colour chosen for the car
+    // in the lobby.
     Part(engine, *car, "Stripe", "box", {paint.stripe},
-         engine::Vector3{0.0f, model.height - 0.5f * clearance, 0.0f} * toUnits,
-         engine::Vector3{0.18f * model.width, 0.01f, 0.96f * model.length} * toUnits);
+         engine::Vector3{0.0f, model.height + 0.005f, -0.05f * model.length} * toUnits,
+         engine::Vector3{0.2f * model.width, 0.01f, 0.45f * model.length} * toUnits);
     auto* palette = car->AddComponent<game::ColorLoader>();
     palette->mat = paint.stripe;
     palette->CarID = std::to_string(index);

@@ -21,7 +21,7 @@ struct CarPaint {
     std::vector<std::shared_ptr<engine::Material>> body;
     /// Rim paint, then the lip colour when the car has one.
     std::vector<std::shared_ptr<engine::Material>> rims;
-    /// The stripe along the bonnet and roof, which the lobby's preset palette paints.
+    /// The stripe along the roof, which the lobby's preset palette paints.
     std::shared_ptr<engine::Material> stripe;
 };
 

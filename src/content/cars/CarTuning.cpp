@@ -368,6 +368,14 @@ MaterialRef MakeMaterial(std::string name, const engine::Color& color) {
     return material;
 }
 
+// A paint material: the finish shows through the main colour, which the tuning profile sets from
+// the saved paint (white, so the plain finish, on a car never painted).
+MaterialRef MakePaint(std::string name, const engine::Color& finish) {
+    auto material = std::make_shared<engine::Material>(std::move(name));
+    material->SetTextureColor(finish);
+    return material;
+}
+
 engine::GameObject* Node(engine::Engine& engine, engine::Transform& parent, std::string name,
                          const engine::Vector3& position = engine::Vector3::Zero,
                          const engine::Vector3& scale = engine::Vector3::One) {
@@ -632,13 +640,15 @@ SharedMaterials MakeSharedMaterials() {
 CarPaint MakeCarPaint(const CarModel& model, const CarTuning& tuning) {
     const std::string name(model.name);
     CarPaint paint;
-    paint.body.push_back(MakeMaterial(name + " Body", model.color));
+    paint.body.push_back(MakePaint(name + " Body", model.color));
     if (tuning.bodyPaints > 1) {
-        paint.body.push_back(MakeMaterial(name + " Accent", model.color));
+        // A two-tone car wears a darker shade of its colour as the second one.
+        const engine::Color& c = model.color;
+        paint.body.push_back(MakePaint(name + " Accent", {0.55f * c.r, 0.55f * c.g, 0.55f * c.b}));
     }
-    paint.rims.push_back(MakeMaterial(name + " Rim", {0.72f, 0.73f, 0.75f}));
+    paint.rims.push_back(MakePaint(name + " Rim", {0.72f, 0.73f, 0.75f}));
     if (tuning.rimPaints > 1) {
-        paint.rims.push_back(MakeMaterial(name + " Rim Lip", {0.72f, 0.73f, 0.75f}));
+        paint.rims.push_back(MakePaint(name + " Rim Lip", {0.85f, 0.86f, 0.88f}));
     }
     paint.stripe = MakeMaterial(name + " Stripe", game::ColorLoader::StockPalette().front());
     return paint;

@@ -154,8 +154,13 @@ void BindLevelCards(LobbyParts& parts, engine::Transform* strip, game::LevelSele
             ui::Picture(engine, card, "Star", {{0.0f, -62.0f}, {size.x, 36.0f}});
         passed->SetColor(kPassedBand);
         passed->SetRaycastTarget(false);
-        AddCaption(parts, &passed->transform(), "Caption", {"Пройден", "Passed"},
-                   {{0.0f, 0.0f}, {260.0f, 36.0f}});
+        engine::GameObject* passedCaption =
+            AddCaption(parts, &passed->transform(), "Caption", {"Пройден", "Passed"},
+                       {{0.0f, 0.0f}, {260.0f, 36.0f}});
+        // Dark on the bright band.
+        for (engine::Text* text : passedCaption->GetComponentsInChildren<engine::Text>(true)) {
+            text->SetColor(engine::Color::Black);
+        }
         passed->gameObject().SetActive(false);
 
         chooser.Locks.emplace_back(&lock->gameObject());
@@ -163,16 +168,20 @@ void BindLevelCards(LobbyParts& parts, engine::Transform* strip, game::LevelSele
         ui::OnClick(button, &chooser, &game::LevelSelect::SelectLevel,
                     static_cast<std::int32_t>(i));
     }
+    // Above the strip's right end: the cards scroll across the whole width below.
     ui::OnClick(ui::CaptionedButton(parts, strip, "Play", "Поехали", "Go",
-                                    {{820.0f, 0.0f}, {220.0f, 110.0f}}),
+                                    {{700.0f, 165.0f}, {260.0f, 90.0f}}),
                 &chooser, &game::LevelSelect::SelectLevelNow);
 }
 
 // The player's rank and its two badges, beside the throttle buttons.
 void BuildRankDisplay(LobbyParts& parts, engine::Transform* page, game::ScriptForLvl& rank) {
     engine::Engine& engine = parts.engine;
-    engine::Transform* area =
-        &ui::Panel(engine, page, "Rank", {{650.0f, 60.0f}, {400.0f, 160.0f}})->transform();
+    engine::Image* backdrop =
+        ui::Picture(engine, page, "Rank", {{650.0f, 60.0f}, {400.0f, 160.0f}});
+    backdrop->SetColor(kBackdrop);
+    backdrop->SetRaycastTarget(false);
+    engine::Transform* area = &backdrop->transform();
     AddCaption(parts, area, "Caption", {"Ваш ранг", "Your rank"}, {{0.0f, 50.0f}, {380.0f, 60.0f}});
     rank.CurLVL = ui::Label(engine, area, "Level", "0", {{0.0f, -20.0f}, {120.0f, 70.0f}});
     engine::Image* red = ui::Picture(engine, area, "Red", {{-110.0f, -20.0f}, {56.0f, 56.0f}});
@@ -202,16 +211,16 @@ void BuildRankedMenu(LobbyParts& parts) {
     auto* rank = modes->AddComponent<game::ScriptForLvl>();
     auto* menu = modes->AddComponent<game::MainMenu>();
 
-    ui::OnClick(ui::CaptionedButton(parts, page, "Ranked", "Рейтинговый заезд", "Ranked run",
-                                    {{-650.0f, 60.0f}, {400.0f, 100.0f}}),
-                ranked, &game::ChangeTrafficRank::OpenRankMenu);
-    BuildRankedPanel(parts, page, &strip->gameObject(), *ranked);
-
     chooser->inGarage = true;
     chooser->loading = parts.loading;
     BindLevelCards(parts, strip, *chooser);
-
     BuildRankDisplay(parts, page, *rank);
+
+    ui::OnClick(ui::CaptionedButton(parts, page, "Ranked", "Рейтинговый заезд", "Ranked run",
+                                    {{-650.0f, 60.0f}, {400.0f, 100.0f}}),
+                ranked, &game::ChangeTrafficRank::OpenRankMenu);
+    // Last on the page, so that the open panel covers everything else on it.
+    BuildRankedPanel(parts, page, &strip->gameObject(), *ranked);
 
     menu->Loading = parts.loading;
     if (engine::Transform* settings = parts.canvas->Find("Pages/Settings")) {

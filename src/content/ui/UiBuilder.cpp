@@ -1,5 +1,6 @@
 #include "content/ui/UiBuilder.h"
 
+#include "engine/render/Color.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -29,6 +30,9 @@ engine::Text* Label(engine::Engine& engine, engine::Transform* parent, std::stri
                     std::string text, const Rect& rect) {
     auto* label = Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Text>();
     label->SetText(std::move(text));
+    // The game's panels and buttons are dark; labels read light on them unless a scene says
+    // otherwise.
+    label->SetColor(engine::Color::White);
     return label;
 }
 
@@ -47,7 +51,8 @@ engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* p
 engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
                        const Rect& rect) {
     engine::GameObject* object = Panel(engine, parent, std::move(name), rect);
-    object->AddComponent<engine::Image>();
+    // A dark face by default, for the light labels; scenes recolour buttons that need it.
+    object->AddComponent<engine::Image>()->SetColor({0.17f, 0.19f, 0.24f, 0.95f});
     return object->AddComponent<engine::Button>();
 }
 

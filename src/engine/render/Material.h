@@ -48,6 +48,11 @@ public:
     /// Repeats of the main texture across the surface.
     const Vector2& mainTextureScale() const { return mainTextureScale_; }
     void SetMainTextureScale(const Vector2& scale) { mainTextureScale_ = scale; }
+    /// The colour the main texture shows (white for none). We draw no texture images, so a
+    /// surface shows this colour tinted by the main colour, as a textured surface shows its
+    /// texture tinted: painting white gives the texture's own colour.
+    const Color& textureColor() const { return textureColor_; }
+    void SetTextureColor(const Color& color) { textureColor_ = color; }
 
 private:
     std::string name_;
@@ -55,6 +60,7 @@ private:
     std::string mainTexture_;
     Vector2 mainTextureOffset_ = Vector2::Zero;
     Vector2 mainTextureScale_ = Vector2::One;
+    Color textureColor_ = Color::White;
 };
 
 } // namespace engine
