@@ -137,11 +137,10 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine) {
         const CarTuning& tuning = i < tunings.size() ? tunings[i] : kPlain;
         const CarPaint paint = MakeCarPaint(model, tuning);
         paints.push_back(paint);
-        engine.resources().Register(std::string(model.path),
-                                    [i, &model, &tuning, paint, shared](engine::Engine& e) {
-                                        return BuildCar(e, static_cast<int>(i), model, tuning,
-                                                        paint, shared);
-                                    });
+        engine.resources().Register(
+            std::string(model.path), [i, &model, &tuning, paint, shared](engine::Engine& e) {
+                return BuildCar(e, static_cast<int>(i), model, tuning, paint, shared);
+            });
     }
     return paints;
 }

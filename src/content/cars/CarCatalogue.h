@@ -25,7 +25,6 @@ struct CarPaint {
     std::shared_ptr<engine::Material> stripe;
 };
 
-
 /// One car of the catalogue. Sizes are in metres.
 struct CarModel {
     std::string_view name;

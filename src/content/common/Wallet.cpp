@@ -13,8 +13,8 @@
 namespace content {
 
 game::T_Money* BuildWallet(engine::Engine& engine, engine::Transform* canvas) {
-    engine::GameObject* wallet = ui::Panel(engine, canvas, "Wallet",
-                                           {{-180.0f, -60.0f}, {320.0f, 80.0f}, {1.0f, 1.0f}});
+    engine::GameObject* wallet =
+        ui::Panel(engine, canvas, "Wallet", {{-180.0f, -60.0f}, {320.0f, 80.0f}, {1.0f, 1.0f}});
     auto* coins =
         ui::Label(engine, &wallet->transform(), "Coins", "0 $", {{0.0f, 0.0f}, {320.0f, 80.0f}});
     coins->SetFontSize(40);

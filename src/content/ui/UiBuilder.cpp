@@ -56,9 +56,9 @@ engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::s
     return object->AddComponent<engine::Button>();
 }
 
-engine::Button* CaptionedButton(engine::Engine& engine, engine::Transform* parent,
-                                std::string name, std::string russian, std::string english,
-                                TextSets& sets, const Rect& rect) {
+engine::Button* CaptionedButton(engine::Engine& engine, engine::Transform* parent, std::string name,
+                                std::string russian, std::string english, TextSets& sets,
+                                const Rect& rect) {
     engine::Button* button = Button(engine, parent, std::move(name), rect);
     TranslatedLabel(engine, &button->transform(), "Caption", std::move(russian), std::move(english),
                     sets, {{0.0f, 0.0f}, rect.size});

@@ -52,9 +52,9 @@ engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* p
 engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
                        const Rect& rect = {});
 /// A button with a caption in both languages (a translated label "Caption" filling it).
-engine::Button* CaptionedButton(engine::Engine& engine, engine::Transform* parent,
-                                std::string name, std::string russian, std::string english,
-                                TextSets& sets, const Rect& rect = {});
+engine::Button* CaptionedButton(engine::Engine& engine, engine::Transform* parent, std::string name,
+                                std::string russian, std::string english, TextSets& sets,
+                                const Rect& rect = {});
 /// The same for a scene's parts (anything with `engine` and `texts`).
 template <class Parts>
 engine::Button* CaptionedButton(Parts& parts, engine::Transform* parent, std::string name,
@@ -63,8 +63,7 @@ engine::Button* CaptionedButton(Parts& parts, engine::Transform* parent, std::st
                            std::move(english), parts.texts, rect);
 }
 engine::Slider* Slider(engine::Engine& engine, engine::Transform* parent, std::string name,
-                       float min, float max, bool wholeNumbers, float value,
-                       const Rect& rect = {});
+                       float min, float max, bool wholeNumbers, float value, const Rect& rect = {});
 engine::Toggle* Toggle(engine::Engine& engine, engine::Transform* parent, std::string name,
                        bool isOn, const Rect& rect = {});
 

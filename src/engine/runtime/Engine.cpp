@@ -19,7 +19,6 @@
 
 namespace engine {
 
-
 // ---------------------------------------------------------------------------------------------
 // Construction
 
@@ -145,8 +144,9 @@ void Engine::RunStarts() {
         std::vector<Component*> batch;
         batch.swap(startQueue_);
         std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-            return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
-                                                            : a->sequence_ < b->sequence_;
+            return a->executionOrder_ != b->executionOrder_
+                       ? a->executionOrder_ < b->executionOrder_
+                       : a->sequence_ < b->sequence_;
         });
         for (Component* component : batch) {
             component->startQueued_ = false;
@@ -232,7 +232,9 @@ void Engine::SetEnabled(Component& component, bool enabled) {
     }
 }
 
-Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) {
+    ++engine_.buildDepth_;
+}
 
 Engine::BuildScope::~BuildScope() {
     if (--engine_.buildDepth_ == 0) {
@@ -335,7 +337,9 @@ std::vector<GameObject*> Engine::AllObjects() const {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void Engine::RunFrame() { RunFrame(settings_.frameStep); }
+void Engine::RunFrame() {
+    RunFrame(settings_.frameStep);
+}
 
 void Engine::RunFor(float seconds) {
     const double end = time_->preciseTime() + static_cast<double>(seconds);
@@ -358,26 +362,28 @@ void Engine::RunFrame(float unscaledSeconds) {
     time.deltaTime_ = unscaledSeconds * time.timeScale_;
     ++time.frameCount_;
 
-    CompleteSceneLoad();                                       // 1
+    CompleteSceneLoad(); // 1
     MergeNewComponents();
-    RunStarts();                                               // 2
-    RunPhysics();                                              // 3
-    RunInput();                                                // 4
-    RunStarts();                                               // 5
+    RunStarts();  // 2
+    RunPhysics(); // 3
+    RunInput();   // 4
+    RunStarts();  // 5
     MergeNewComponents();
-    RunHookList(updateList_, Component::kHookUpdate,           // 6
+    RunHookList(updateList_, Component::kHookUpdate, // 6
                 [](Component& c) { c.Update(); });
-    routines_->ResumeFrameWaits();                             // 7
+    routines_->ResumeFrameWaits(); // 7
     MergeNewComponents();
-    RunHookList(lateUpdateList_, Component::kHookLateUpdate,   // 8
+    RunHookList(lateUpdateList_, Component::kHookLateUpdate, // 8
                 [](Component& c) { c.LateUpdate(); });
-    DestroyQueued();                                           // 9
+    DestroyQueued(); // 9
     routines_->ResumeEndOfFrame();
     DestroyQueued();
     input_->EndFrame();
 }
 
-void Engine::CompleteSceneLoad() { scenes_->CompletePending(); }
+void Engine::CompleteSceneLoad() {
+    scenes_->CompletePending();
+}
 
 void Engine::SwapScene(int index, const std::string& name,
                        const std::function<void(Engine&)>& builder) {
@@ -424,7 +430,9 @@ void Engine::RunPhysics() {
     }
 }
 
-void Engine::QueueInput(std::function<void()> event) { inputQueue_.push_back(std::move(event)); }
+void Engine::QueueInput(std::function<void()> event) {
+    inputQueue_.push_back(std::move(event));
+}
 
 void Engine::RunInput() {
     std::vector<std::function<void()>> events;
@@ -437,7 +445,8 @@ void Engine::RunInput() {
 void Engine::MergeNewComponents() {
     if (pruneLists_) {
         pruneLists_ = false;
-        std::erase_if(updateList_, [](Component* c) { return !(c->hooks_ & Component::kHookUpdate); });
+        std::erase_if(updateList_,
+                      [](Component* c) { return !(c->hooks_ & Component::kHookUpdate); });
         std::erase_if(lateUpdateList_,
                       [](Component* c) { return !(c->hooks_ & Component::kHookLateUpdate); });
         std::erase_if(fixedUpdateList_,
@@ -571,9 +580,8 @@ void Engine::DestroyQueued() {
                 object->transform_->Detach();
             }
         }
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
-            return o->destroyQueued_;
-        });
+        std::erase_if(objects_,
+                      [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued_; });
     }
 }
 

@@ -40,14 +40,7 @@ void ControllSelection::SelectLanguage(int id) {
 
     ApplyStored();
 
-    SetAllActive(RUS, false);
-    SetAllActive(EN, false);
-    if (id == 0) {
-        SetAllActive(RUS, true);
-    }
-    if (id == 1) {
-        SetAllActive(EN, true);
-    }
+    ShowLanguage(RUS, EN, id);
 }
 
 void ControllSelection::AudioChange(float MyValue) {

@@ -12,14 +12,7 @@ void LoadLanguage::Start() {
 
 void LoadLanguage::SelectLanguage(int id) {
     state::Write(engine().prefs(), state::Language, id);
-    SetAllActive(RUS, false);
-    SetAllActive(EN, false);
-    if (id == 0) {
-        SetAllActive(RUS, true);
-    }
-    if (id == 1) {
-        SetAllActive(EN, true);
-    }
+    ShowLanguage(RUS, EN, id);
 }
 
 } // namespace game

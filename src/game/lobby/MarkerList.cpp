@@ -12,6 +12,17 @@ void SetAllActive(const ObjectList& list, bool active) {
     }
 }
 
+void ShowLanguage(const ObjectList& russian, const ObjectList& english, int language) {
+    SetAllActive(russian, false);
+    SetAllActive(english, false);
+    if (language == 0) {
+        SetAllActive(russian, true);
+    }
+    if (language == 1) {
+        SetAllActive(english, true);
+    }
+}
+
 engine::GameObject& EntryAt(const ObjectList& list, int index, std::string_view listName) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
         throw std::out_of_range(std::string(listName) + " has no entry " + std::to_string(index) +

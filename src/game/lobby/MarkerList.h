@@ -15,6 +15,10 @@ using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
 /// `engine::MissingObjectError`, as reaching a missing object does anywhere else.
 void SetAllActive(const ObjectList& list, bool active);
 
+/// Hides both text sets, then shows the Russian one for language 0 or the English one for 1;
+/// any other language leaves both hidden.
+void ShowLanguage(const ObjectList& russian, const ObjectList& english, int language);
+
 /// Entry `index` of `list`. An index outside the list (stored data, a mis-wired button) throws
 /// `std::out_of_range` naming `listName` and the index, which ends the operation with an error
 /// line; a gone object throws `engine::MissingObjectError`.

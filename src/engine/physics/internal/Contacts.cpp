@@ -10,6 +10,7 @@
 #include "engine/physics/internal/WorldState.h"
 #include "engine/runtime/Engine.h"
 
+#include <array>
 #include <exception>
 #include <string>
 
@@ -85,48 +86,38 @@ Collision Describe(Collider& other, Rigidbody* otherBody, const Vector3& relativ
 
 } // namespace
 
+namespace {
+
+// The hooks for each phase, in ContactPhase order.
+constexpr std::array<void (Component::*)(Collider&), 3> kTriggerHooks{
+    &Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit};
+constexpr std::array<void (Component::*)(const Collision&), 3> kCollisionHooks{
+    &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
+
+// Delivers to the receiving collider's object and, when another, to its body's object.
+template <class Call>
+void DeliverToReceiver(Engine& engine, GameObject& receiver, Rigidbody* receiverBody,
+                       const char* hook, const Call& call) {
+    DeliverToObject(engine, receiver, hook, call);
+    if (receiverBody != nullptr && &receiverBody->gameObject() != &receiver) {
+        DeliverToObject(engine, receiverBody->gameObject(), hook, call);
+    }
+}
+
+} // namespace
+
 void WorldState::DeliverTrigger(GameObject& receiver, Rigidbody* receiverBody, Collider& other,
                                 ContactPhase phase) {
-    const char* hook = HookName(true, phase);
-    const auto call = [&](Component& component) {
-        switch (phase) {
-        case ContactPhase::Enter:
-            component.OnTriggerEnter(other);
-            break;
-        case ContactPhase::Stay:
-            component.OnTriggerStay(other);
-            break;
-        case ContactPhase::Exit:
-            component.OnTriggerExit(other);
-            break;
-        }
-    };
-    DeliverToObject(engine_, receiver, hook, call);
-    if (receiverBody != nullptr && &receiverBody->gameObject() != &receiver) {
-        DeliverToObject(engine_, receiverBody->gameObject(), hook, call);
-    }
+    const auto method = kTriggerHooks[static_cast<std::size_t>(phase)];
+    DeliverToReceiver(engine_, receiver, receiverBody, HookName(true, phase),
+                      [&](Component& component) { (component.*method)(other); });
 }
 
 void WorldState::DeliverCollision(GameObject& receiver, Rigidbody* receiverBody,
                                   const Collision& collision, ContactPhase phase) {
-    const char* hook = HookName(false, phase);
-    const auto call = [&](Component& component) {
-        switch (phase) {
-        case ContactPhase::Enter:
-            component.OnCollisionEnter(collision);
-            break;
-        case ContactPhase::Stay:
-            component.OnCollisionStay(collision);
-            break;
-        case ContactPhase::Exit:
-            component.OnCollisionExit(collision);
-            break;
-        }
-    };
-    DeliverToObject(engine_, receiver, hook, call);
-    if (receiverBody != nullptr && &receiverBody->gameObject() != &receiver) {
-        DeliverToObject(engine_, receiverBody->gameObject(), hook, call);
-    }
+    const auto method = kCollisionHooks[static_cast<std::size_t>(phase)];
+    DeliverToReceiver(engine_, receiver, receiverBody, HookName(false, phase),
+                      [&](Component& component) { (component.*method)(collision); });
 }
 
 void WorldState::Deliver(const PairEvent& event) {
