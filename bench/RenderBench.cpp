@@ -2,8 +2,6 @@
 // and a draw item per sub-mesh from the engine's scene. No GL here; the window's frame report
 // gives the GL submission under the real rasteriser.
 
-#include "render/SceneWalk.h"
-
 #include "app/Game.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -11,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "render/SceneWalk.h"
 
 #include <benchmark/benchmark.h>
 

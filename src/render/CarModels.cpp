@@ -1,11 +1,10 @@
 #include "render/CarModels.h"
 
-#include "render/Matrices.h"
-#include "render/MeshBuilder.h"
-
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "render/Matrices.h"
+#include "render/MeshBuilder.h"
 
 #include <algorithm>
 #include <array>

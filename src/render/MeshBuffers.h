@@ -2,8 +2,9 @@
 
 #include "render/MeshLibrary.h"
 
-#include <cstddef>
 #include <epoxy/gl.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 

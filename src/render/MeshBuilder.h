@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
 #include "render/Matrices.h"
 #include "render/Meshes.h"
-
-#include "engine/math/Vector3.h"
 
 #include <cstdint>
 

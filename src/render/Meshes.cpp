@@ -1,8 +1,7 @@
 #include "render/Meshes.h"
 
-#include "render/MeshBuilder.h"
-
 #include "engine/math/Mathf.h"
+#include "render/MeshBuilder.h"
 
 #include <algorithm>
 #include <array>

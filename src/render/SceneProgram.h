@@ -1,6 +1,7 @@
 #pragma once
 
 #include <epoxy/gl.h>
+
 #include <string>
 
 namespace render {

@@ -1,20 +1,20 @@
 #include "render/SceneRenderer.h"
 
-#include "render/MeshBuffers.h"
-#include "render/RenderTarget.h"
-#include "render/SceneProgram.h"
-
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
+#include "render/MeshBuffers.h"
+#include "render/RenderTarget.h"
+#include "render/SceneProgram.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <string>
 #include <string_view>
 #include <utility>

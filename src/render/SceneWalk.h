@@ -1,12 +1,11 @@
 #pragma once
 
-#include "render/Matrices.h"
-#include "render/MeshLibrary.h"
-
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
+#include "render/Matrices.h"
+#include "render/MeshLibrary.h"
 
 #include <cstdint>
 #include <string>

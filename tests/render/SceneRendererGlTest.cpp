@@ -1,8 +1,6 @@
 // The renderer for real on a GL 3.3 context (Mesa's software rasteriser under Xvfb in CI):
 // a lit red box drawn into a 64x64 framebuffer and read back. Skipped where no display exists.
 
-#include "render/SceneRenderer.h"
-
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -14,14 +12,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
+#include "render/SceneRenderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <memory>
 #include <string>
 #include <vector>

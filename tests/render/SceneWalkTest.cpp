@@ -3,8 +3,6 @@
 
 #include "render/SceneWalk.h"
 
-#include "render/Matrices.h"
-
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -15,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "render/Matrices.h"
 
 #include <gtest/gtest.h>
 

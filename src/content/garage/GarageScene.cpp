@@ -2,9 +2,8 @@
 // category buttons, the item chooser, the wheel fitment panel and the way back to the lobby.
 
 #include "content/cars/CarCatalogue.h"
-#include "content/garage/GarageParts.h"
-
 #include "content/common/Wallet.h"
+#include "content/garage/GarageParts.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -68,7 +67,6 @@ void BuildWorld(GarageParts& parts) {
     lamp->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     lamp->AddComponent<engine::Light>();
 }
-
 
 // The strip of category buttons along the top; the fixed categories carry a caption, the car's
 // own parts show their icon.

@@ -1,7 +1,6 @@
 #include "content/cars/CarCatalogue.h"
-#include "content/lobby/LobbyParts.h"
-
 #include "content/common/Wallet.h"
+#include "content/lobby/LobbyParts.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
@@ -40,7 +39,6 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
     return point;
 }
-
 
 } // namespace
 

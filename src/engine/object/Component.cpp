@@ -9,13 +9,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
-Log& Component::log() const { return gameObject_->engine().log(); }
+Log& Component::log() const {
+    return gameObject_->engine().log();
+}
 
-void Component::SetEnabled(bool enabled) { gameObject_->engine().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    gameObject_->engine().SetEnabled(*this, enabled);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_->activeInHierarchy();
@@ -30,12 +38,20 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return engine().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { engine().routines().Stop(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    engine().routines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { engine().routines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    engine().routines().StopAll(*this);
+}
 
-void Component::Destroy(GameObject* object) const { engine().Destroy(object); }
+void Component::Destroy(GameObject* object) const {
+    engine().Destroy(object);
+}
 
-void Component::Destroy(Component* component) const { engine().Destroy(component); }
+void Component::Destroy(Component* component) const {
+    engine().Destroy(component);
+}
 
 } // namespace engine

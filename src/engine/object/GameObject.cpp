@@ -22,7 +22,9 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-void GameObject::SetActive(bool active) { engine_->SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    engine_->SetActive(*this, active);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
     Component& added = *component;

@@ -56,7 +56,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyQueued_) {
+            if (auto* found = dynamic_cast<T*>(component.get());
+                found && !component->destroyQueued_) {
                 return found;
             }
         }
@@ -67,7 +68,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_) {
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyQueued_) {
+            if (auto* found = dynamic_cast<T*>(component.get());
+                found && !component->destroyQueued_) {
                 result.push_back(found);
             }
         }

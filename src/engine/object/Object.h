@@ -67,8 +67,8 @@ public:
 
     /// Up-casts (Ref<Derived> to Ref<Base>).
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.Get()), life_(other.Get() ? other.life_ : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : target_(other.Get()), life_(other.Get() ? other.life_ : nullptr) {}
 
     /// The target, or null when none was set or it has been destroyed.
     T* Get() const { return life_ && life_->alive ? target_ : nullptr; }

@@ -19,7 +19,9 @@ Vector3 Divide(const Vector3& v, const Vector3& scale) {
 
 } // namespace
 
-Vector3 Transform::localEulerAngles() const { return localRotation_.EulerAngles(); }
+Vector3 Transform::localEulerAngles() const {
+    return localRotation_.EulerAngles();
+}
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     localRotation_ = Quaternion::Euler(degrees);
@@ -38,13 +40,17 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ = parent_ != nullptr ? (parent_->rotation().Inverse() * rotation).Normalized()
-                                        : rotation;
+    localRotation_ =
+        parent_ != nullptr ? (parent_->rotation().Inverse() * rotation).Normalized() : rotation;
 }
 
-Vector3 Transform::eulerAngles() const { return rotation().EulerAngles(); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().EulerAngles();
+}
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Quaternion::Euler(degrees));
+}
 
 Vector3 Transform::lossyScale() const {
     return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -55,9 +61,15 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3::Forward; }
-Vector3 Transform::right() const { return rotation() * Vector3::Right; }
-Vector3 Transform::up() const { return rotation() * Vector3::Up; }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::Forward;
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::Right;
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::Up;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
@@ -69,7 +81,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Divide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
     return rotation().Inverse() * world;
@@ -138,7 +152,9 @@ std::vector<Transform*>& Transform::Siblings() {
     return parent_ != nullptr ? parent_->children_ : gameObject().engine().roots_;
 }
 
-void Transform::Detach() { std::erase(Siblings(), this); }
+void Transform::Detach() {
+    std::erase(Siblings(), this);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) {

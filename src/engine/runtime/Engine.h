@@ -176,8 +176,7 @@ private:
     void DestroyQueued();
     void DestroyNow(GameObject& object);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
-    void SwapScene(int index, const std::string& name,
-                   const std::function<void(Engine&)>& builder);
+    void SwapScene(int index, const std::string& name, const std::function<void(Engine&)>& builder);
 
     Settings settings_;
     std::unique_ptr<Log> log_;

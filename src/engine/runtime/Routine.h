@@ -115,11 +115,17 @@ struct TimedWait {
 } // namespace detail
 
 /// `co_await NextFrame()`: resume on the next frame, after its frame steps.
-inline detail::SimpleWait<WaitKind::NextFrame> NextFrame() { return {}; }
+inline detail::SimpleWait<WaitKind::NextFrame> NextFrame() {
+    return {};
+}
 /// `co_await EndOfFrame()`: resume at the end of this frame.
-inline detail::SimpleWait<WaitKind::EndOfFrame> EndOfFrame() { return {}; }
+inline detail::SimpleWait<WaitKind::EndOfFrame> EndOfFrame() {
+    return {};
+}
 /// `co_await NextPhysicsStep()`: resume after the next physics step.
-inline detail::SimpleWait<WaitKind::PhysicsStep> NextPhysicsStep() { return {}; }
+inline detail::SimpleWait<WaitKind::PhysicsStep> NextPhysicsStep() {
+    return {};
+}
 /// `co_await WaitForSeconds(s)`: resume once `s` seconds of scaled game time have passed
 /// (with one frame's granularity; never while the time scale is 0).
 inline detail::TimedWait<WaitKind::ScaledSeconds> WaitForSeconds(float seconds) {

@@ -19,10 +19,10 @@ struct RoutineState {
     WaitKind wait = WaitKind::NextFrame;
     double until = 0.0;
     std::weak_ptr<RoutineState> awaited;
-    long long suspendedFrame = 0;   // frame count when it last suspended
-    long long suspendedPass = 0;    // end-of-frame or physics pass when it last suspended
-    bool running = false;  // inside resume(): stopping must wait until it returns
-    bool finished = false; // ended or stopped; the coroutine is freed when it is not running
+    long long suspendedFrame = 0; // frame count when it last suspended
+    long long suspendedPass = 0;  // end-of-frame or physics pass when it last suspended
+    bool running = false;         // inside resume(): stopping must wait until it returns
+    bool finished = false;        // ended or stopped; the coroutine is freed when it is not running
 
     ~RoutineState();
 };

@@ -1,5 +1,6 @@
-#include "engine/log/Log.h"
 #include "engine/store/PrefStore.h"
+
+#include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
