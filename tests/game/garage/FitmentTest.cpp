@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <limits>
 #include <string>
 
@@ -193,8 +195,10 @@ TEST_F(FitmentTest, OpeningThePanelShowsTheSavedValues) {
     EXPECT_TRUE(engine.log().Contains("-3   hello"));
 }
 
+// The copy operation as a function, not a member pointer: GCC 12's alignment sanitizer misreads a
+// call through a member pointer table on a fixture member.
 struct CopyCase {
-    void (LoaderSystem::*copy)();
+    std::function<void(LoaderSystem&)> copy;
     Slot from;
     Slot to;
     Label toLabel;
@@ -205,34 +209,34 @@ struct CopyCase {
 
 TEST_F(FitmentTest, CopyButtonsCopyOneAxleToTheOther) {
     const CopyCase cases[] = {
-        {&LoaderSystem::RepeatSizeWheelFront, &LoaderSystem::SliderForSizeOfWheel,
+        {std::mem_fn(&LoaderSystem::RepeatSizeWheelFront), &LoaderSystem::SliderForSizeOfWheel,
          &LoaderSystem::SliderForSizeOfWheelREAR, &LoaderSystem::SliderTextSizeREAR, 1.1f,
          "SizeREAR3", "0.3"},
-        {&LoaderSystem::RepeatSizeWheelRear, &LoaderSystem::SliderForSizeOfWheelREAR,
+        {std::mem_fn(&LoaderSystem::RepeatSizeWheelRear), &LoaderSystem::SliderForSizeOfWheelREAR,
          &LoaderSystem::SliderForSizeOfWheel, &LoaderSystem::SliderTextSizeFront, 0.9f,
          "SizeFront3", "0.1"},
-        {&LoaderSystem::RepeatWidthWheelFront, &LoaderSystem::SliderForWidthOfWheel,
+        {std::mem_fn(&LoaderSystem::RepeatWidthWheelFront), &LoaderSystem::SliderForWidthOfWheel,
          &LoaderSystem::SliderForWidthOfWheelREAR, &LoaderSystem::SliderTextWidthREAR, 1.4f,
          "WidthREAR3", "0.6"},
-        {&LoaderSystem::RepeatWidthWheelRear, &LoaderSystem::SliderForWidthOfWheelREAR,
+        {std::mem_fn(&LoaderSystem::RepeatWidthWheelRear), &LoaderSystem::SliderForWidthOfWheelREAR,
          &LoaderSystem::SliderForWidthOfWheel, &LoaderSystem::SliderTextWidthFront, 1.0f,
          "WidthFront3", "0.2"},
-        {&LoaderSystem::RepeatHeightWheelFront, &LoaderSystem::SliderForHeightOfWheel,
+        {std::mem_fn(&LoaderSystem::RepeatHeightWheelFront), &LoaderSystem::SliderForHeightOfWheel,
          &LoaderSystem::SliderForHeightOfWheelREAR, &LoaderSystem::SliderTextHeightREAR, 0.6f,
          "HeightREAR3", "0.7"},
-        {&LoaderSystem::RepeatHeightWheelRear, &LoaderSystem::SliderForHeightOfWheelREAR,
+        {std::mem_fn(&LoaderSystem::RepeatHeightWheelRear), &LoaderSystem::SliderForHeightOfWheelREAR,
          &LoaderSystem::SliderForHeightOfWheel, &LoaderSystem::SliderTextHeightFront, 0.4f,
          "HeightFront3", "0.9"},
-        {&LoaderSystem::RepeatCollapseWheelFront, &LoaderSystem::SliderForCollapseOfWheel,
+        {std::mem_fn(&LoaderSystem::RepeatCollapseWheelFront), &LoaderSystem::SliderForCollapseOfWheel,
          &LoaderSystem::SliderForCollapseOfWheelREAR, &LoaderSystem::SliderTextCollapseREAR, 4.5f,
          "CollapseREAR3", "4"},
-        {&LoaderSystem::RepeatCollapseWheelRear, &LoaderSystem::SliderForCollapseOfWheelREAR,
+        {std::mem_fn(&LoaderSystem::RepeatCollapseWheelRear), &LoaderSystem::SliderForCollapseOfWheelREAR,
          &LoaderSystem::SliderForCollapseOfWheel, &LoaderSystem::SliderTextCollapseFront, -6.5f,
          "CollapseFront3", "-6"},
     };
     for (const CopyCase& c : cases) {
         Slider(c.from).SetValue(c.value);
-        (loader->*c.copy)();
+        c.copy(*loader);
         EXPECT_EQ(Slider(c.to).value(), c.value) << c.key;
         EXPECT_EQ(Float(c.key), c.value) << c.key;
         EXPECT_EQ(Text(c.toLabel), c.text) << c.key;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,20 +75,22 @@ protected:
 };
 
 TEST_F(GaragePaintTest, EachPickerRecoloursItsOwnMaterialAndSavesNothing) {
+    // Operations as functions, not member pointers: GCC 12's alignment sanitizer misreads a call
+    // through a member pointer table on a fixture member.
     struct Case {
-        void (LoaderSystem::*change)(engine::Color);
+        std::function<void(LoaderSystem&, engine::Color)> change;
         bool body;
         std::size_t index;
     };
-    const Case cases[] = {{&LoaderSystem::ChangeColorKuzov1, true, 0},
-                          {&LoaderSystem::ChangeColorKuzov2, true, 1},
-                          {&LoaderSystem::ChangeColorDiski1, false, 0},
-                          {&LoaderSystem::ChangeColorDiski2, false, 1}};
+    const Case cases[] = {{std::mem_fn(&LoaderSystem::ChangeColorKuzov1), true, 0},
+                          {std::mem_fn(&LoaderSystem::ChangeColorKuzov2), true, 1},
+                          {std::mem_fn(&LoaderSystem::ChangeColorDiski1), false, 0},
+                          {std::mem_fn(&LoaderSystem::ChangeColorDiski2), false, 1}};
     const engine::Color pick(0.2f, 0.4f, 0.6f, 0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.body ? "body " : "rim ") + std::to_string(c.index));
         garage.Paint(2, 2);
-        (loader->*c.change)(pick);
+        c.change(*loader, pick);
         for (std::size_t i = 0; i < 2; ++i) {
             const bool picked = i == c.index;
             EXPECT_EQ(loader->kuzov[i]->GetColor("_BaseColor"),
