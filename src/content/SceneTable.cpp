@@ -37,17 +37,23 @@ void RegisterScenes(engine::Engine& engine) {
         BuildStub(e, "FreeRide");
         auto parts = driving::StartDrivingParts(e, "FreeRide");
         driving::BuildFreeRide(parts);
+        driving::BuildGround(parts);
+        driving::BuildPauseMenu(parts);
     });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
     scenes.Register(kRankedSummerScene, "PassSummer", [](engine::Engine& e) {
         BuildStub(e, "PassSummer");
         auto parts = driving::StartDrivingParts(e, "PassSummer");
         driving::BuildRankedRun(parts, false);
+        driving::BuildGround(parts);
+        driving::BuildPauseMenu(parts);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [](engine::Engine& e) {
         BuildStub(e, "PassWinter");
         auto parts = driving::StartDrivingParts(e, "PassWinter");
         driving::BuildRankedRun(parts, true);
+        driving::BuildGround(parts);
+        driving::BuildPauseMenu(parts);
     });
 }
 

@@ -39,5 +39,9 @@ void BuildRankedRun(DrivingParts& parts, bool winter);
 /// The free ride and parking levels (scene 1): the level roots, the free-ride traffic and its
 /// slider, the way back to the lobby.
 void BuildFreeRide(DrivingParts& parts);
+/// The ground, the light, the chase camera and the equipment that makes the loaded car drivable.
+void BuildGround(DrivingParts& parts);
+/// The pause overlay and the driving options: call after the ground, whose camera hears the scene.
+void BuildPauseMenu(DrivingParts& parts);
 
 } // namespace content::driving

@@ -1,0 +1,194 @@
+#include "content/driving/DrivingParts.h"
+#include "content/ui/UiBuilder.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Color.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/hud/PauseMen.h"
+#include "game/lobby/LoadLanguage.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+// The pause overlay of a driving scene. The pause button and the hide-interface button are the
+// interface entries the overlay covers; the two throttle pedals are interface entries too, so
+// the screenshot mode clears them with the rest. Each option button carries its highlight mark
+// ("Mark") as a child, shown on the option in use.
+
+namespace content::driving {
+
+namespace {
+
+constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
+constexpr engine::Color kMark{1.0f, 0.75f, 0.1f, 0.9f};
+constexpr engine::Color kGauge{0.1f, 0.1f, 0.12f, 0.8f};
+
+struct Caption {
+    const char* russian;
+    const char* english;
+};
+
+engine::GameObject* Mark(DrivingParts& parts, engine::Button* option) {
+    engine::Image* mark =
+        ui::Picture(parts.engine, &option->transform(), "Mark", {{0.0f, -34.0f}, {200.0f, 8.0f}});
+    mark->SetColor(kMark);
+    mark->gameObject().SetActive(false);
+    return &mark->gameObject();
+}
+
+// A row of option buttons under a heading; each button calls `operation` with its index.
+void OptionRow(DrivingParts& parts, engine::Transform* menu, game::PauseMen* pause,
+               const std::string& name, Caption heading, std::initializer_list<Caption> options,
+               float y, void (game::PauseMen::*operation)(int), game::ObjectList* marks) {
+    engine::GameObject* row = ui::Panel(parts.engine, menu, name, {{0.0f, y}, {1200.0f, 100.0f}});
+    ui::TranslatedLabel(parts.engine, &row->transform(), "Heading", heading.russian,
+                        heading.english, parts.texts, {{-450.0f, 0.0f}, {300.0f, 60.0f}});
+    int id = 0;
+    for (const Caption& option : options) {
+        engine::Button* button = ui::CaptionedButton(
+            parts, &row->transform(), "Option" + std::to_string(id), option.russian, option.english,
+            {{-180.0f + 260.0f * static_cast<float>(id), 0.0f}, {240.0f, 70.0f}});
+        ui::OnClick(button, pause, operation, id);
+        // The gauge toggles show their state through the gauges themselves.
+        if (marks != nullptr) {
+            marks->emplace_back(Mark(parts, button));
+        }
+        ++id;
+    }
+}
+
+engine::GameObject* Gauge(DrivingParts& parts, const char* name, Caption caption,
+                          const ui::Rect& rect) {
+    if (engine::Transform* existing = parts.canvas->Find(name)) {
+        return &existing->gameObject();
+    }
+    engine::Image* gauge = ui::Picture(parts.engine, parts.canvas, name, rect);
+    gauge->SetColor(kGauge);
+    ui::TranslatedLabel(parts.engine, &gauge->transform(), "Caption", caption.russian,
+                        caption.english, parts.texts, {{0.0f, 0.0f}, {240.0f, 60.0f}});
+    return &gauge->gameObject();
+}
+
+engine::GameObject& LoadingOverlay(DrivingParts& parts) {
+    if (engine::Transform* existing = parts.canvas->Find("Loading")) {
+        return existing->gameObject();
+    }
+    engine::Image* overlay =
+        ui::Picture(parts.engine, parts.canvas, "Loading", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    overlay->SetColor(kBackdrop);
+    ui::TranslatedLabel(parts.engine, &overlay->transform(), "Caption", "Загрузка...", "Loading...",
+                        parts.texts, {{0.0f, 0.0f}, {600.0f, 80.0f}});
+    overlay->gameObject().SetActive(false);
+    return overlay->gameObject();
+}
+
+} // namespace
+
+void BuildPauseMenu(DrivingParts& parts) {
+    engine::Engine& engine = parts.engine;
+    if (parts.canvas == nullptr) {
+        engine.log().Error("Pause menu: the scene has no canvas to build on");
+        return;
+    }
+    const std::size_t firstText = parts.texts.rus.size();
+    engine::Transform* canvas = parts.canvas;
+
+    // The menu's own object is never hidden, so its start routine runs with the scene.
+    engine::GameObject* holder = engine.CreateObject("PauseMen", canvas);
+    auto* pause = holder->AddComponent<game::PauseMen>();
+
+    // Pausing silences the scene through its listener, which rides on the main camera.
+    if (engine.FindObjectOfType<engine::AudioListener>(true) == nullptr) {
+        engine::GameObject* ears = engine.FindWithTag("MainCamera", true);
+        (ears != nullptr ? ears : holder)->AddComponent<engine::AudioListener>();
+    }
+
+    // ---- The on-screen interface ----
+    engine::Button* pauseButton =
+        ui::CaptionedButton(parts, canvas, "PauseButton", "Пауза", "Pause",
+                            {{0.0f, -60.0f}, {200.0f, 80.0f}, {0.5f, 1.0f}});
+    ui::OnClick(pauseButton, pause, &game::PauseMen::Pause);
+    engine::Button* hide =
+        ui::CaptionedButton(parts, canvas, "HideInterface", "Скрыть интерфейс", "Hide interface",
+                            {{260.0f, -60.0f}, {280.0f, 80.0f}, {0.5f, 1.0f}});
+    ui::OnClick(hide, pause, &game::PauseMen::ScritInterface);
+    engine::Button* gasDefault =
+        ui::CaptionedButton(parts, canvas, "GasDefault", "Газ", "Gas",
+                            {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
+    engine::Button* gasAnalog =
+        ui::CaptionedButton(parts, canvas, "GasAnalog", "Газ (плавно)", "Gas (analogue)",
+                            {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
+    gasAnalog->gameObject().SetActive(false);
+    pause->buttons = {&pauseButton->gameObject(), &hide->gameObject(), &gasDefault->gameObject(),
+                      &gasAnalog->gameObject()};
+    pause->GasDefault = &gasDefault->gameObject();
+    pause->GasAnalog = &gasAnalog->gameObject();
+    pause->speedometer = Gauge(parts, "Speedometer", {"Спидометр", "Speedometer"},
+                               {{-560.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
+    pause->tahometer = Gauge(parts, "Tahometer", {"Тахометр", "Tachometer"},
+                             {{-280.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
+
+    // A screen-wide button: with the interface hidden, a tap anywhere brings it back.
+    engine::Button* voidButton =
+        ui::Button(engine, canvas, "ShowInterface", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    ui::OnClick(voidButton, pause, &game::PauseMen::PokazatInterface);
+    voidButton->gameObject().SetActive(false);
+    pause->voidButton = &voidButton->gameObject();
+
+    // ---- The overlay ----
+    engine::Image* overlay =
+        ui::Picture(engine, canvas, "PauseMenu", {{0.0f, 0.0f}, {1400.0f, 900.0f}});
+    overlay->SetColor(kBackdrop);
+    engine::Transform* menu = &overlay->transform();
+    ui::TranslatedLabel(engine, menu, "Title", "Пауза", "Pause", parts.texts,
+                        {{0.0f, 380.0f}, {500.0f, 80.0f}});
+    // Back to driving: the overlay's resume path that brings the interface back. (The resume
+    // that leaves it hidden is the level chooser's, which reloads the scene straight after.)
+    ui::OnClick(ui::CaptionedButton(parts, menu, "Resume", "Продолжить", "Resume",
+                                    {{-380.0f, 270.0f}, {320.0f, 90.0f}}),
+                pause, &game::PauseMen::krestPause);
+    ui::OnClick(ui::CaptionedButton(parts, menu, "Retry", "Заново", "Retry",
+                                    {{0.0f, 270.0f}, {320.0f, 90.0f}}),
+                pause, &game::PauseMen::Retry);
+    ui::OnClick(ui::CaptionedButton(parts, menu, "Exit", "В гараж", "Exit",
+                                    {{380.0f, 270.0f}, {320.0f, 90.0f}}),
+                pause, &game::PauseMen::Exit);
+    ui::OnClick(
+        ui::CaptionedButton(parts, menu, "Close", "X", "X", {{640.0f, 390.0f}, {80.0f, 80.0f}}),
+        pause, &game::PauseMen::krestPause);
+
+    OptionRow(parts, menu, pause, "Controls", {"Управление", "Controls"},
+              {{"Руль", "Wheel"}, {"Кнопки", "Buttons"}, {"Наклон", "Tilt"}}, 120.0f,
+              &game::PauseMen::SetControllType, &pause->zelsForControll);
+    game::ObjectList gasMarks;
+    OptionRow(parts, menu, pause, "Throttle", {"Газ", "Throttle"},
+              {{"Педаль", "Pedal"}, {"Плавный", "Analogue"}}, 0.0f, &game::PauseMen::SetGasType,
+              &gasMarks);
+    pause->zelForGas0 = gasMarks[0];
+    pause->zelForGas1 = gasMarks[1];
+    OptionRow(parts, menu, pause, "Physics", {"Физика", "Physics"},
+              {{"С помощниками", "Assisted"}, {"Без помощников", "Raw"}}, -120.0f,
+              &game::PauseMen::SetPhysicsType, &pause->zelsForPhysics);
+    OptionRow(parts, menu, pause, "Gauges", {"Приборы", "Gauges"},
+              {{"Спидометр", "Speedometer"}, {"Тахометр", "Tachometer"}}, -240.0f,
+              &game::PauseMen::ScritPokazatPribori, nullptr);
+    overlay->gameObject().SetActive(false);
+    pause->PauseMenu = &overlay->gameObject();
+
+    // Last, so that it covers the overlay while a load is pending.
+    engine::GameObject& loading = LoadingOverlay(parts);
+    loading.transform().SetAsLastSibling();
+    pause->loading = &loading;
+
+    auto* language = holder->AddComponent<game::LoadLanguage>();
+    const auto from = static_cast<std::ptrdiff_t>(firstText);
+    language->RUS.assign(parts.texts.rus.begin() + from, parts.texts.rus.end());
+    language->EN.assign(parts.texts.en.begin() + from, parts.texts.en.end());
+}
+
+} // namespace content::driving

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/object/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+/// Makes the car it sits on drivable: on creation it adds the chassis body (1,300 kg), a box
+/// collider around the body, the ray-cast wheels on the car's four wheel mounts with the wheel
+/// models as visuals, the saved wheel fitment and physics preset ("FType"), and the driving
+/// controls of the saved scheme ("ControllType"). It needs the car's tuning profile (`T_Rings`);
+/// a car without one, or with fewer than four mounts, stays as it is, with an error line.
+class DrivableCar final : public engine::Component {
+public:
+    /// Chassis mass, kilograms.
+    float mass = 1300.0f;
+
+    void Awake() override;
+};
+
+/// Sits in a driving scene and equips the car tagged "Player" with a `DrivableCar` as soon as
+/// the car exists (the car loader creates it during the scene's creation steps).
+class DrivableCarSpawn final : public engine::Component {
+public:
+    void Start() override;
+    void Update() override;
+
+    /// Whether the car has been equipped.
+    bool equipped() const { return equipped_; }
+
+private:
+    void TryEquip();
+
+    bool equipped_ = false;
+};
+
+} // namespace game

@@ -1,0 +1,71 @@
+// The chosen car driven in the free ride scene through the playtest driver: held throttle moves
+// it forward on its wheels, and the chase camera keeps it in view.
+
+#include "LobbyPlayFixture.h"
+
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
+#include "game/cameras/SmoothFollow.h"
+#include "kit/vehicle/VehicleController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace content::test {
+namespace {
+
+class DrivePlay : public LobbyPlay {
+protected:
+    void LaunchWithStarterCar() {
+        Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
+    }
+
+    /// The "up" key held for `seconds`: a tap is down for one frame, so one tap per frame.
+    static std::string HoldUp(float seconds) {
+        std::string script;
+        const int frames = static_cast<int>(seconds * 60.0f);
+        for (int i = 0; i < frames; ++i) {
+            script += "key up\n";
+        }
+        return script;
+    }
+};
+
+TEST_F(DrivePlay, HeldThrottleDrivesTheCarForwardOnTheGround) {
+    LaunchWithStarterCar();
+    Play("load 1\nwait 1\n");
+    engine::GameObject* car = engine().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    auto* controller = car->GetComponent<kit::vehicle::VehicleController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(car->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(controller->wheelCount(), 4);
+    // Settled on its wheels where it appeared: no bounce, no sinking through the ground.
+    EXPECT_TRUE(controller->grounded());
+    const engine::Vector3 start = car->transform().position();
+    EXPECT_NEAR(start.y, 0.0f, 0.05f);
+    const engine::Vector3 heading = car->transform().forward();
+
+    Play(HoldUp(3.0f));
+
+    const engine::Vector3 end = car->transform().position();
+    EXPECT_GT(engine::Vector3::Dot(end - start, heading), 5.0f);
+    EXPECT_NEAR(end.y, start.y, 0.1f);
+    EXPECT_TRUE(controller->grounded());
+    EXPECT_GT(controller->speedKmh(), 10.0f);
+
+    // The chase camera has the car and sits behind and above it.
+    auto* chase = engine().FindObjectOfType<game::SmoothFollow>();
+    ASSERT_NE(chase, nullptr);
+    EXPECT_EQ(chase->target.Get(), &car->transform());
+    const engine::Vector3 toCamera = chase->transform().position() - end;
+    EXPECT_LT(engine::Vector3::Dot(toCamera, heading), 0.0f);
+    EXPECT_GT(toCamera.y, 1.0f);
+}
+
+} // namespace
+} // namespace content::test
