@@ -67,5 +67,26 @@ TEST_F(DrivePlay, HeldThrottleDrivesTheCarForwardOnTheGround) {
     EXPECT_GT(toCamera.y, 1.0f);
 }
 
+TEST_F(DrivePlay, HoldingTheOnScreenThrottleDrivesTheCarAndReleasingItLetsGo) {
+    LaunchWithStarterCar();
+    Play("load 1\nwait 4\n"); // past the pause menu's fade, as a player would be
+    engine::GameObject* car = engine().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    const engine::Vector3 start = car->transform().position();
+    const engine::Vector3 heading = car->transform().forward();
+
+    auto* controller = car->GetComponent<kit::vehicle::VehicleController>();
+    ASSERT_NE(controller, nullptr);
+    Play("pointer down Canvas/GasDefault\nwait 3\npointer up Canvas/GasDefault\n");
+    const engine::Vector3 moved = car->transform().position();
+    EXPECT_GT(engine::Vector3::Dot(moved - start, heading), 5.0f);
+    const float released = controller->speedKmh();
+    EXPECT_GT(released, 10.0f);
+
+    // Off the throttle the car coasts and slows down.
+    Play("wait 3\n");
+    EXPECT_LT(controller->speedKmh(), released - 2.0f);
+}
+
 } // namespace
 } // namespace content::test

@@ -8,8 +8,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/hud/PauseMen.h"
 #include "game/lobby/LoadLanguage.h"
+#include "kit/vehicle/OnScreenControls.h"
+#include "kit/vehicle/VehicleController.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -23,6 +26,29 @@
 namespace content::driving {
 
 namespace {
+
+// The on-screen controls of the car being driven, or null when no car is.
+kit::vehicle::OnScreenControls* DrivenControls() {
+    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+    return car != nullptr ? car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()
+                          : nullptr;
+}
+
+// A throttle control held down by the pointer: `press(controls, held)` on press and release.
+template <class Press>
+void HoldToDrive(engine::Button* pedal, Press press) {
+    auto* events = pedal->gameObject().AddComponent<engine::PointerEvents>();
+    events->onPointerDown.AddListener([press](const engine::PointerEvent&) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+            press(*controls, true);
+        }
+    });
+    events->onPointerUp.AddListener([press](const engine::PointerEvent&) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+            press(*controls, false);
+        }
+    });
+}
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
 constexpr engine::Color kMark{1.0f, 0.75f, 0.1f, 0.9f};
@@ -124,6 +150,13 @@ void BuildPauseMenu(DrivingParts& parts) {
         ui::CaptionedButton(parts, canvas, "GasAnalog", "Газ (плавно)", "Gas (analogue)",
                             {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
     gasAnalog->gameObject().SetActive(false);
+    HoldToDrive(gasDefault,
+                [](kit::vehicle::OnScreenControls& c, bool held) { c.SetGasButton(held); });
+    // The analogue pedal goes to full throttle while it is held (its travel comes with the
+    // drawn pedal).
+    HoldToDrive(gasAnalog, [](kit::vehicle::OnScreenControls& c, bool held) {
+        c.SetGasPedal(held ? 1.0f : 0.0f);
+    });
     pause->buttons = {&pauseButton->gameObject(), &hide->gameObject(), &gasDefault->gameObject(),
                       &gasAnalog->gameObject()};
     pause->GasDefault = &gasDefault->gameObject();
