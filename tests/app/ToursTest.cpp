@@ -1,5 +1,5 @@
-// Plays tours/tune-a-car.tour on the built game binary, in a data folder of its own, as a player
-// reproducing it from the command line would.
+// Plays the tours in tours/ on the built game binary, each in a data folder of its own, as a
+// player reproducing one from the command line would.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,17 @@ std::string Read(const std::filesystem::path& file) {
     return text.str();
 }
 
-TEST(TuneACarTour, TunesTheStarterCarEndToEnd) {
+class Tour : public testing::TestWithParam<const char*> {};
+
+TEST_P(Tour, PlaysToTheEnd) {
+    const std::string tour = GetParam();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("serpentine-tune-a-car-" + std::to_string(getpid()));
+                                      ("serpentine-" + tour + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string command = std::string("'") + SERPENTINE_BINARY + "' --headless --quiet " +
                                 "--data-dir '" + (dir / "data").string() + "' --script '" +
-                                SERPENTINE_SOURCE_DIR + "/tours/tune-a-car.tour' 2>'" +
+                                SERPENTINE_SOURCE_DIR + "/tours/" + tour + ".tour' 2>'" +
                                 (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
@@ -35,5 +38,8 @@ TEST(TuneACarTour, TunesTheStarterCarEndToEnd) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
     std::filesystem::remove_all(dir);
 }
+
+// The first visit has its own test, which also reads what it prints (BinaryTest).
+INSTANTIATE_TEST_SUITE_P(Tours, Tour, testing::Values("tune-a-car", "first-drive"));
 
 } // namespace
