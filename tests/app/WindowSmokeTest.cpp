@@ -101,8 +101,10 @@ protected:
     /// The window's own code is plain RAII, and the parts it shares with headless runs are
     /// leak-checked by the other suites.
     std::string Windowed(const std::string& arguments) const {
-        return "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
-               std::to_string(kHeight) + "x24' " + Game(arguments);
+        // An authority file of our own: xvfb-run's temporary folder for it can fail to clean up
+        // and turn a finished run into exit status 5.
+        return "xvfb-run -a -f '" + (dir_ / "Xauthority").string() + "' -s '-screen 0 " +
+               std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24' " + Game(arguments);
     }
 
     /// The game's own command line, with the software GL and the sanitizer settings.
