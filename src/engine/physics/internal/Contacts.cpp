@@ -38,6 +38,21 @@ Vector3 VelocityOf(const Ref<Rigidbody>& body) {
     return rigidbody != nullptr ? rigidbody->velocity() : Vector3::Zero;
 }
 
+// The exit of a pair that was touching, with the bodies' velocities as it ends.
+PairEvent ExitOf(const PairKey& key, const Touch& touch) {
+    PairEvent event;
+    event.key = key;
+    event.phase = ContactPhase::Exit;
+    event.trigger = touch.trigger;
+    event.a = touch.a;
+    event.b = touch.b;
+    event.bodyA = touch.bodyA;
+    event.bodyB = touch.bodyB;
+    event.velocityA = VelocityOf(touch.bodyA);
+    event.velocityB = VelocityOf(touch.bodyB);
+    return event;
+}
+
 // Runs `call` on every component of the object, guarded, as long as the object stays shown.
 // Disabled components are included: a callback may be what enables them. Components being
 // destroyed are not (the object no longer lists them).
@@ -154,17 +169,7 @@ void WorldState::EndPairs(const ColliderSlot& slot, std::vector<PairEvent>& out)
             continue;
         }
         const Touch& touch = it->second;
-        PairEvent event;
-        event.key = it->first;
-        event.phase = ContactPhase::Exit;
-        event.trigger = touch.trigger;
-        event.a = touch.a;
-        event.b = touch.b;
-        event.bodyA = touch.bodyA;
-        event.bodyB = touch.bodyB;
-        event.velocityA = VelocityOf(touch.bodyA);
-        event.velocityB = VelocityOf(touch.bodyB);
-        out.push_back(std::move(event));
+        out.push_back(ExitOf(it->first, touch));
         it = touching_.erase(it);
     }
 }
@@ -238,17 +243,7 @@ void WorldState::GatherAndDispatch() {
         if (current.contains(key)) {
             continue;
         }
-        PairEvent event;
-        event.key = key;
-        event.phase = ContactPhase::Exit;
-        event.trigger = touch.trigger;
-        event.a = touch.a;
-        event.b = touch.b;
-        event.bodyA = touch.bodyA;
-        event.bodyB = touch.bodyB;
-        event.velocityA = VelocityOf(touch.bodyA);
-        event.velocityB = VelocityOf(touch.bodyB);
-        exits.push_back(std::move(event));
+        exits.push_back(ExitOf(key, touch));
     }
     for (auto& [key, event] : current) {
         event.phase = touching_.contains(key) ? ContactPhase::Stay : ContactPhase::Enter;
