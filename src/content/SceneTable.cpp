@@ -36,6 +36,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(kFreeRideScene, "FreeRide", [](engine::Engine& e) {
         BuildStub(e, "FreeRide");
         auto parts = driving::StartDrivingParts(e, "FreeRide");
+        driving::BuildTown(parts);
         driving::BuildFreeRide(parts);
         driving::BuildGround(parts);
         driving::BuildPauseMenu(parts);
@@ -44,6 +45,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(kRankedSummerScene, "PassSummer", [](engine::Engine& e) {
         BuildStub(e, "PassSummer");
         auto parts = driving::StartDrivingParts(e, "PassSummer");
+        driving::BuildPass(parts, false);
         driving::BuildRankedRun(parts, false);
         driving::BuildGround(parts);
         driving::BuildPauseMenu(parts);
@@ -51,6 +53,7 @@ void RegisterScenes(engine::Engine& engine) {
     scenes.Register(kRankedWinterScene, "PassWinter", [](engine::Engine& e) {
         BuildStub(e, "PassWinter");
         auto parts = driving::StartDrivingParts(e, "PassWinter");
+        driving::BuildPass(parts, true);
         driving::BuildRankedRun(parts, true);
         driving::BuildGround(parts);
         driving::BuildPauseMenu(parts);

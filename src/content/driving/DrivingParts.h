@@ -1,11 +1,17 @@
 #pragma once
 
 #include "content/ui/UiBuilder.h"
+#include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/runtime/Engine.h"
 
+#include <optional>
 #include <string_view>
+
+namespace kit::traffic {
+class TrafficSystem;
+} // namespace kit::traffic
 
 namespace content::driving {
 
@@ -20,6 +26,17 @@ struct DrivingParts {
     engine::Transform* world = nullptr;
     /// Every text of the scene that exists once per language.
     ui::TextSets texts;
+
+    // ---- Laid by the world section (the pass, the town), read by the sections after it ----
+    /// The ground the car drives on is built; without it a flat ground is laid.
+    bool groundBuilt = false;
+    /// The scene's traffic, driving the world's lanes; the first section that needs it makes it.
+    kit::traffic::TrafficSystem* traffic = nullptr;
+    /// Where a run's finish line stands (at the end of the road), and its heading in degrees.
+    std::optional<engine::Vector3> finishPosition;
+    float finishYaw = 0.0f;
+    /// Grip of the road surface relative to dry asphalt (snow is lower).
+    float roadGrip = 1.0f;
 };
 
 /// The parts of a driving scene whose world root, named `root`, is already built: that root as
@@ -33,6 +50,11 @@ inline DrivingParts StartDrivingParts(engine::Engine& engine, std::string_view r
     return parts;
 }
 
+/// The mountain pass of the ranked runs (scene 3, or scene 4 under snow when `winter`): the
+/// road from the car's spawn point to the finish, its lanes both ways and the traffic on them.
+void BuildPass(DrivingParts& parts, bool winter);
+/// The free-ride town (scene 1): the street grid with its lanes and traffic, parking lots.
+void BuildTown(DrivingParts& parts);
 /// A ranked pass run (scene 3, or scene 4 when `winter`): the finish line with the run's
 /// outcome, the clock, the result panels, the crash indicator and the traffic.
 void BuildRankedRun(DrivingParts& parts, bool winter);

@@ -84,12 +84,12 @@ void BuildLevels(DrivingParts& parts, engine::Transform& world) {
 }
 
 kit::traffic::TrafficSystem& SceneTraffic(DrivingParts& parts, engine::Transform& world) {
-    // Another section may already have laid the roads and their traffic.
-    if (auto* traffic = parts.engine.FindObjectOfType<kit::traffic::TrafficSystem>(true)) {
-        return *traffic;
+    // The town may already have laid the roads and their traffic.
+    if (parts.traffic == nullptr) {
+        parts.traffic = parts.engine.CreateObject("Traffic", &world)
+                            ->AddComponent<kit::traffic::TrafficSystem>();
     }
-    return *parts.engine.CreateObject("Traffic", &world)
-                ->AddComponent<kit::traffic::TrafficSystem>();
+    return *parts.traffic;
 }
 
 engine::GameObject& LoadingOverlay(DrivingParts& parts) {

@@ -55,13 +55,9 @@ std::vector<int> GroundIndices() {
     return indices;
 }
 
-} // namespace
-
-void BuildGround(DrivingParts& parts) {
-    engine::Engine& engine = parts.engine;
-    engine::Transform* world = parts.world;
-
-    // The top face is at y = 0, where the car spawns standing on its wheels.
+// A flat ground for a scene whose world lays none: the top face is at y = 0, where the car
+// spawns standing on its wheels.
+void BuildFlatGround(engine::Engine& engine, engine::Transform* world) {
     engine::GameObject* ground = engine.CreateObject("Ground", world);
     ground->SetLayer(0);
     ground->AddComponent<engine::MeshCollider>()->SetMesh(GroundVertices(), GroundIndices());
@@ -75,6 +71,17 @@ void BuildGround(DrivingParts& parts) {
     auto asphalt = std::make_shared<engine::Material>("Asphalt");
     asphalt->SetColor({0.22f, 0.23f, 0.24f, 1.0f});
     renderer->SetSharedMaterials({asphalt});
+}
+
+} // namespace
+
+void BuildGround(DrivingParts& parts) {
+    engine::Engine& engine = parts.engine;
+    engine::Transform* world = parts.world;
+
+    if (!parts.groundBuilt) {
+        BuildFlatGround(engine, world);
+    }
 
     engine::GameObject* sun = engine.CreateObject("Light", world);
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
@@ -96,7 +103,7 @@ void BuildGround(DrivingParts& parts) {
     follow->tg = probe;
 
     engine::Transform* spawn = world != nullptr ? world->Find("CarSpawn") : nullptr;
-    engine::GameObject* holder = spawn != nullptr ? &spawn->gameObject() : ground;
+    engine::GameObject* holder = spawn != nullptr ? &spawn->gameObject() : rig;
     holder->AddComponent<game::DrivableCarSpawn>();
 }
 

@@ -42,7 +42,7 @@ namespace {
 
 /// Counted collisions a run survives; the fourth ends it.
 constexpr int kAmountFails = 3;
-/// Where the finish line stands, from the car's spawn point down the road.
+/// Where the finish line stands when the scene lays no road of its own: down a straight road.
 constexpr engine::Vector3 kFinishPosition{0.0f, 0.0f, 3000.0f};
 /// Across both carriageways and their verges, and tall enough for any car that gets there.
 constexpr engine::Vector3 kFinishSize{30.0f, 8.0f, 3.0f};
@@ -218,8 +218,12 @@ ResultPanel BuildResultPanel(DrivingParts& parts, std::string name, Caption titl
 // ---- The run -----------------------------------------------------------------------------------
 
 kit::traffic::TrafficSystem* BuildTraffic(DrivingParts& parts) {
-    auto* traffic = parts.engine.CreateObject("Traffic", parts.world)
-                        ->AddComponent<kit::traffic::TrafficSystem>();
+    // The pass may already have made the traffic with its lanes.
+    if (parts.traffic == nullptr) {
+        parts.traffic = parts.engine.CreateObject("Traffic", parts.world)
+                            ->AddComponent<kit::traffic::TrafficSystem>();
+    }
+    kit::traffic::TrafficSystem* traffic = parts.traffic;
     const auto look = std::make_shared<const TrafficLook>(MakeTrafficLook());
     // Numbered in the order the pool makes them, so that every car has a path of its own.
     auto made = std::make_shared<std::uint32_t>(0u);
@@ -234,7 +238,8 @@ kit::traffic::TrafficSystem* BuildTraffic(DrivingParts& parts) {
 engine::GameObject* BuildFinish(DrivingParts& parts) {
     engine::Engine& engine = parts.engine;
     engine::GameObject* finish = engine.CreateObject("Finish", parts.world);
-    finish->transform().SetPosition(kFinishPosition);
+    finish->transform().SetPosition(parts.finishPosition.value_or(kFinishPosition));
+    finish->transform().SetEulerAngles({0.0f, parts.finishYaw, 0.0f});
     auto* line = finish->AddComponent<engine::BoxCollider>();
     line->SetIsTrigger(true);
     line->SetCenter({0.0f, 0.5f * kFinishSize.y, 0.0f});

@@ -1,0 +1,7 @@
+#include "content/driving/DrivingParts.h"
+
+namespace content::driving {
+
+void BuildTown(DrivingParts& /*parts*/) {}
+
+} // namespace content::driving
