@@ -9,6 +9,7 @@
 #include "game/state/SavedKeys.h"
 
 #include <cstddef>
+#include <exception>
 #include <string>
 
 namespace game {
@@ -27,13 +28,29 @@ void VehicleLoader::Awake() {
                     std::to_string(vehiclesPaths.size()) + " cars); no car is created");
         return;
     }
-    const engine::Template* model =
-        engine().resources().Load(vehiclesPaths[static_cast<std::size_t>(ID)]);
     if (engine().FindWithTag(kPlayerTag) != nullptr) {
         return;
     }
-    if (model != nullptr) {
-        engine().resources().Instantiate(*model, transform().position(), transform().rotation());
+    if (Create(vehiclesPaths[static_cast<std::size_t>(ID)]) || ID == 0) {
+        return;
+    }
+    // A drive without a car cannot be played: the first car of the list stands in.
+    log().Error("VehicleLoader: car " + std::to_string(ID) +
+                " did not load; using the default car");
+    Create(vehiclesPaths.front());
+}
+
+bool VehicleLoader::Create(const std::string& path) {
+    const engine::Template* model = engine().resources().Load(path);
+    if (model == nullptr) {
+        return false;
+    }
+    try {
+        return engine().resources().Instantiate(*model, transform().position(),
+                                                transform().rotation()) != nullptr;
+    } catch (const std::exception& error) {
+        log().Error("VehicleLoader: the template " + path + " failed: " + error.what());
+        return false;
     }
 }
 

@@ -17,8 +17,13 @@ public:
     /// showroom's.
     std::vector<std::string> vehiclesPaths;
 
-    /// Creates the car. An index outside `vehiclesPaths` creates nothing, with an error line.
+    /// Creates the car. An index outside `vehiclesPaths` creates nothing, with an error line; a
+    /// car whose template is missing or fails gives an error line and the first car instead.
     void Awake() override;
+
+private:
+    /// Creates the car of template `path`; false when the template is missing or fails.
+    bool Create(const std::string& path);
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,30 @@ TEST_F(VehicleLoaderTest, ASavedCarOutsideTheListCreatesNothingAndSaysSo) {
         BuildLoader();
         EXPECT_TRUE(Cars().empty()) << bad;
         EXPECT_TRUE(engine.log().Contains("car " + std::to_string(bad) + " is outside the car list",
+                                          engine::LogLevel::Error))
+            << bad;
+    }
+}
+
+TEST_F(VehicleLoaderTest, ACarWhoseTemplateFailsGivesTheDefaultCarAndSaysSo) {
+    engine.resources().Register("Cars/Missing",
+                                [](engine::Engine&) -> engine::GameObject* { return nullptr; });
+    engine.resources().Register("Cars/Throwing", [](engine::Engine&) -> engine::GameObject* {
+        throw std::runtime_error("mesh data is corrupt");
+    });
+    for (const std::string bad : {"Cars/Missing", "Cars/Throwing", "Cars/Unregistered"}) {
+        for (engine::GameObject* car : Cars()) {
+            engine.Destroy(car);
+        }
+        engine.RunFrame();
+        engine.log().Clear();
+        paths_[3] = bad;
+        engine.prefs().SetInt("CarID", 3);
+        BuildLoader();
+        const std::vector<engine::GameObject*> cars = Cars();
+        ASSERT_EQ(cars.size(), 1u) << bad;
+        EXPECT_EQ(cars[0]->name(), "Car0") << bad;
+        EXPECT_TRUE(engine.log().Contains("car 3 did not load; using the default car",
                                           engine::LogLevel::Error))
             << bad;
     }
