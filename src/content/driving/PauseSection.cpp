@@ -118,7 +118,18 @@ engine::GameObject& LoadingOverlay(DrivingParts& parts) {
     return overlay->gameObject();
 }
 
-// Shows `target` on a click.
+// A backdrop of the overlay's size with a title at height `titleY`.
+engine::Image* OverlayPanel(DrivingParts& parts, engine::Transform* parent, const std::string& name,
+                            Caption title, float titleY) {
+    engine::Image* panel =
+        ui::Picture(parts.engine, parent, name, {{0.0f, 0.0f}, {1400.0f, 900.0f}});
+    panel->SetColor(kBackdrop);
+    ui::TranslatedLabel(parts.engine, &panel->transform(), "Title", title.russian, title.english,
+                        parts.texts, {{0.0f, titleY}, {700.0f, 80.0f}});
+    return panel;
+}
+
+// Shows or hides `target` on a click.
 void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown) {
     button->onClick.AddListener(engine::Ref<engine::Object>(button),
                                 [targetRef = engine::Ref<engine::GameObject>(target), shown] {
@@ -142,11 +153,8 @@ void BuildLevelChooser(DrivingParts& parts, engine::Transform* menu, engine::Gam
                                                {{0.0f, -370.0f}, {320.0f, 80.0f}});
 
     engine::Image* panel =
-        ui::Picture(engine, menu, "LevelChooser", {{0.0f, 0.0f}, {1400.0f, 900.0f}});
-    panel->SetColor(kBackdrop);
+        OverlayPanel(parts, menu, "LevelChooser", {"Выбор уровня", "Choose a level"}, 330.0f);
     engine::Transform* area = &panel->transform();
-    ui::TranslatedLabel(engine, area, "Title", "Выбор уровня", "Choose a level", parts.texts,
-                        {{0.0f, 330.0f}, {700.0f, 80.0f}});
     // The cards share the panel's width; a long list gets narrower cards.
     const float spacing = std::min(270.0f, 1340.0f / static_cast<float>(count));
     const engine::Vector2 cardSize{spacing - 20.0f, 160.0f};
@@ -231,12 +239,8 @@ void BuildPauseMenu(DrivingParts& parts) {
     pause->voidButton = &voidButton->gameObject();
 
     // ---- The overlay ----
-    engine::Image* overlay =
-        ui::Picture(engine, canvas, "PauseMenu", {{0.0f, 0.0f}, {1400.0f, 900.0f}});
-    overlay->SetColor(kBackdrop);
+    engine::Image* overlay = OverlayPanel(parts, canvas, "PauseMenu", {"Пауза", "Pause"}, 380.0f);
     engine::Transform* menu = &overlay->transform();
-    ui::TranslatedLabel(engine, menu, "Title", "Пауза", "Pause", parts.texts,
-                        {{0.0f, 380.0f}, {500.0f, 80.0f}});
     // Back to driving: the overlay's resume path that brings the interface back. (The resume
     // that leaves it hidden is the level chooser's, which reloads the scene straight after.)
     ui::OnClick(ui::CaptionedButton(parts, menu, "Resume", "Продолжить", "Resume",
