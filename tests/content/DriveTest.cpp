@@ -1,5 +1,6 @@
 // The chosen car driven in the free ride scene through the playtest driver: held throttle moves
-// it forward on its wheels, and the chase camera keeps it in view.
+// it forward on its wheels, and the chase camera keeps it in view; a game controller drives in
+// the scheme picked in the pause menu.
 
 #include "LobbyPlayFixture.h"
 
@@ -9,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "game/cameras/SmoothFollow.h"
+#include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,31 @@ TEST_F(DrivePlay, HoldingTheOnScreenThrottleDrivesTheCarAndReleasingItLetsGo) {
     // Off the throttle the car coasts and slows down.
     Play("wait 3\n");
     EXPECT_LT(controller->speedKmh(), released - 2.0f);
+}
+
+TEST_F(DrivePlay, AGameControllerDrivesInTheSchemePickedInThePauseMenu) {
+    LaunchWithStarterCar();
+    Play(R"tour(
+load 1
+wait 4
+press Canvas/PauseButton
+press Canvas/PauseMenu/Controls/Option2
+press Canvas/PauseMenu/Resume
+expect pref ControllType = 2
+)tour");
+    engine::GameObject* car = engine().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    auto* controls = car->GetComponent<kit::vehicle::OnScreenControls>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->scheme(), kit::vehicle::ControlScheme::Tilt) << "switched at once";
+    const engine::Vector3 start = car->transform().position();
+    const engine::Vector3 heading = car->transform().forward();
+    const engine::Vector3 right = car->transform().right();
+
+    Play("axis pad-throttle 1\naxis pad-steer 0.4\nwait 2\n");
+    const engine::Vector3 moved = car->transform().position() - start;
+    EXPECT_GT(engine::Vector3::Dot(moved, heading), 5.0f);
+    EXPECT_GT(engine::Vector3::Dot(moved, right), 1.0f) << "steered to the right";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The pause menu of the free ride scene played through the playtest driver: pausing during
 // the warm-up leaves the game running, pausing later freezes it, an option reaches the car,
-// and the exit from the frozen overlay lands in the lobby with time running.
+// the exit from the frozen overlay lands in the lobby with time running, and the level chooser
+// in the overlay reloads the scene into an open level.
 
 #include "LobbyPlayFixture.h"
 
@@ -10,6 +11,8 @@
 #include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace content::test {
 namespace {
@@ -62,6 +65,61 @@ expect scene Garage
 expect scene 0
 )tour");
     EXPECT_EQ(engine().time().timeScale(), 1.0f);
+}
+
+TEST_F(PauseMenuPlay, TheOverlaysLevelChooserReloadsTheSceneIntoAnOpenLevel) {
+    Launch({{"SL", 1},
+            {"LoadingFlag1", 1},
+            {"FirstRun", 3},
+            {"Car0", 3},
+            {"CarID", 0},
+            {"SuccessLevels", 2},
+            {"language", 1}});
+    const std::string chooser = "Canvas/PauseMenu/LevelChooser";
+    std::string script = R"tour(
+load 1
+frames 2
+wait 3.5
+press Canvas/PauseButton
+expect active Canvas/PauseMenu/Levels/Caption/EN true
+expect active Canvas/PauseMenu/Levels/Caption/RU false
+expect active Canvas/PauseMenu/LevelChooser false
+press Canvas/PauseMenu/Levels
+frames 1
+expect active Canvas/PauseMenu/LevelChooser true
+)tour";
+    // Levels 0 and 1 are passed, level 2 is the next one: those three are open.
+    for (int level = 0; level < 5; ++level) {
+        const std::string card = chooser + "/Items/Level" + std::to_string(level);
+        script += "expect active " + card + "/Lock " + (level <= 2 ? "false" : "true") + "\n";
+        script += "expect active " + card + "/Star " + (level < 2 ? "true" : "false") + "\n";
+    }
+    // A locked level does nothing, and neither the back button nor the chooser resumes time.
+    script += "press " + chooser + "/Items/Level3\npress " + chooser + "/Play\nframes 1\n";
+    script += "expect pref LevelID = absent\nexpect active Canvas/Loading false\n";
+    script += "press " + chooser + "/Back\nexpect active " + chooser + " false\n";
+    Play(script);
+    EXPECT_EQ(engine().time().timeScale(), 0.0f);
+
+    Play("press Canvas/PauseMenu/Levels\npress " + chooser + "/Items/Level2\npress " + chooser +
+         "/Play\nexpect pref LevelID = 2\nexpect active Canvas/Loading true\n"
+         "expect active Canvas/PauseMenu false\n");
+    EXPECT_EQ(engine().time().timeScale(), 1.0f) << "the chooser resumes before the reload";
+    Play(R"tour(
+frames 2
+expect scene 1
+expect active FreeRide/Levels/Level2 true
+expect active FreeRide/Levels/Level0 false
+expect active Canvas/PauseMenu false
+expect active Canvas/Loading false
+)tour");
+}
+
+TEST_F(PauseMenuPlay, RankedRunsHaveNoLevelChooser) {
+    Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
+    Play("load 3\nframes 2\n");
+    EXPECT_EQ(engine().FindByPath("Canvas/PauseMenu/Levels"), nullptr);
+    EXPECT_NE(engine().FindByPath("Canvas/PauseMenu/Retry"), nullptr);
 }
 
 } // namespace

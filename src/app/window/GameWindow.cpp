@@ -76,6 +76,10 @@ GameWindow::Opened GameWindow::Open(engine::Engine& engine, const WindowOptions&
         SDL_Quit();
         return {nullptr, Failure::NoDisplay, noDisplay + " (" + reason + ")"};
     }
+    // The game plays without a controller as well: a failure here only costs the pad.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        engine.log().Warning("Window: no game controller support (" + SdlError() + ")");
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string driverName = driver != nullptr ? driver : "";
     if (!driverChosen && (driverName == "offscreen" || driverName == "dummy")) {
@@ -143,7 +147,7 @@ GameWindow::Opened GameWindow::Open(engine::Engine& engine, const WindowOptions&
 }
 
 GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options)
-    : engine_(engine), options_(options), pointer_(engine) {}
+    : engine_(engine), options_(options), pointer_(engine), gamepads_(engine.input()) {}
 
 GameWindow::~GameWindow() {
     if (imguiGl_) {
@@ -159,6 +163,7 @@ GameWindow::~GameWindow() {
         renderer_->Shutdown();
     }
     ReleaseAllKeys();
+    gamepads_.CloseAll();
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(context_);
     }
@@ -209,6 +214,10 @@ void GameWindow::Handle(const SDL_Event& event) {
             closed_ = true;
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseAllKeys(); // their releases would go to another window
+            gamepads_.Release();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
+                   gamepads_.connected() > 0) {
+            gamepads_.Refresh();
         } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
             mouse_.reset();
         }
@@ -289,6 +298,7 @@ void GameWindow::Handle(const SDL_Event& event) {
         break;
     }
     default:
+        gamepads_.Handle(event);
         break;
     }
 }

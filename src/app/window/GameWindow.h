@@ -2,6 +2,7 @@
 
 #include "app/Driver.h"
 #include "app/window/FrameTimes.h"
+#include "app/window/GamepadReader.h"
 #include "app/window/PointerRouter.h"
 #include "app/window/UiPainter.h"
 
@@ -37,9 +38,9 @@ struct WindowOptions {
 };
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context, the scene drawn by the
-/// renderer and the interface by `UiPainter` on top; mouse, touch and keyboard reach the engine
-/// (`PointerRouter`, `Input`). Frames are paced to the quality settings' target frame rate (60
-/// when unset).
+/// renderer and the interface by `UiPainter` on top; mouse, touch, keyboard and game controllers
+/// reach the engine (`PointerRouter`, `Input`, `GamepadReader`). Frames are paced to the quality
+/// settings' target frame rate (60 when unset).
 ///
 /// It plays the game with the real clock (`Play`) or shows the frames a playtest script runs
 /// at the fixed step (as the driver's `Presenter`).
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<render::SceneRenderer> renderer_;
     UiPainter painter_;
     PointerRouter pointer_;
+    GamepadReader gamepads_;
     FrameTimes times_;
 
     bool closed_ = false;

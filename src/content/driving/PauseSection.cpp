@@ -1,3 +1,4 @@
+#include "content/common/LevelCards.h"
 #include "content/driving/DrivingParts.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioListener.h"
@@ -10,10 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/hud/PauseMen.h"
+#include "game/lobby/LevelLoader.h"
+#include "game/lobby/LevelSelect.h"
 #include "game/lobby/LoadLanguage.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -21,7 +25,8 @@
 // The pause overlay of a driving scene. The pause button and the hide-interface button are the
 // interface entries the overlay covers; the two throttle pedals are interface entries too, so
 // the screenshot mode clears them with the rest. Each option button carries its highlight mark
-// ("Mark") as a child, shown on the option in use.
+// ("Mark") as a child, shown on the option in use. In a scene that holds levels the overlay
+// also opens the level chooser, which covers the overlay until it is left or a level launched.
 
 namespace content::driving {
 
@@ -113,6 +118,66 @@ engine::GameObject& LoadingOverlay(DrivingParts& parts) {
     return overlay->gameObject();
 }
 
+// A backdrop of the overlay's size with a title at height `titleY`.
+engine::Image* OverlayPanel(DrivingParts& parts, engine::Transform* parent, const std::string& name,
+                            Caption title, float titleY) {
+    engine::Image* panel =
+        ui::Picture(parts.engine, parent, name, {{0.0f, 0.0f}, {1400.0f, 900.0f}});
+    panel->SetColor(kBackdrop);
+    ui::TranslatedLabel(parts.engine, &panel->transform(), "Title", title.russian, title.english,
+                        parts.texts, {{0.0f, titleY}, {700.0f, 80.0f}});
+    return panel;
+}
+
+// Shows or hides `target` on a click.
+void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown) {
+    button->onClick.AddListener(engine::Ref<engine::Object>(button),
+                                [targetRef = engine::Ref<engine::GameObject>(target), shown] {
+                                    if (engine::GameObject* live = targetRef.Get()) {
+                                        live->SetActive(shown);
+                                    }
+                                });
+}
+
+// The level chooser over the overlay, opened from its "Levels" button: a card per level of the
+// scene's level roots, the play button that launches the card chosen, and the way back. It
+// reads the levels passed when first opened. A scene without levels has no chooser.
+void BuildLevelChooser(DrivingParts& parts, engine::Transform* menu, engine::GameObject& loading) {
+    engine::Engine& engine = parts.engine;
+    const auto* levels = engine.FindObjectOfType<game::LevelLoader>(true);
+    if (levels == nullptr || levels->Levels.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(levels->Levels.size());
+    engine::Button* open = ui::CaptionedButton(parts, menu, "Levels", "Уровни", "Levels",
+                                               {{0.0f, -370.0f}, {320.0f, 80.0f}});
+
+    engine::Image* panel =
+        OverlayPanel(parts, menu, "LevelChooser", {"Выбор уровня", "Choose a level"}, 330.0f);
+    engine::Transform* area = &panel->transform();
+    // The cards share the panel's width; a long list gets narrower cards.
+    const float spacing = std::min(270.0f, 1340.0f / static_cast<float>(count));
+    const engine::Vector2 cardSize{spacing - 20.0f, 160.0f};
+    engine::Transform* cards =
+        &ui::Panel(engine, area, "Items", {{0.0f, 40.0f}, {1340.0f, 200.0f}})->transform();
+    for (int level = 0; level < count; ++level) {
+        const float x =
+            (static_cast<float>(level) - 0.5f * static_cast<float>(count - 1)) * spacing;
+        LevelCard(engine, *cards, level, {{x, 0.0f}, cardSize}, parts.texts);
+    }
+
+    auto* chooser = panel->gameObject().AddComponent<game::LevelSelect>();
+    chooser->inGarage = false;
+    chooser->loading = &loading;
+    BindLevelCards(engine, parts.texts, *cards, *chooser);
+    LevelPlayButton(engine, parts.texts, *area, {{-180.0f, -300.0f}, {300.0f, 90.0f}}, *chooser);
+    engine::Button* back = ui::CaptionedButton(parts, area, "Back", "Назад", "Back",
+                                               {{180.0f, -300.0f}, {300.0f, 90.0f}});
+    ShowOnClick(open, &panel->gameObject(), true);
+    ShowOnClick(back, &panel->gameObject(), false);
+    panel->gameObject().SetActive(false);
+}
+
 } // namespace
 
 void BuildPauseMenu(DrivingParts& parts) {
@@ -174,12 +239,8 @@ void BuildPauseMenu(DrivingParts& parts) {
     pause->voidButton = &voidButton->gameObject();
 
     // ---- The overlay ----
-    engine::Image* overlay =
-        ui::Picture(engine, canvas, "PauseMenu", {{0.0f, 0.0f}, {1400.0f, 900.0f}});
-    overlay->SetColor(kBackdrop);
+    engine::Image* overlay = OverlayPanel(parts, canvas, "PauseMenu", {"Пауза", "Pause"}, 380.0f);
     engine::Transform* menu = &overlay->transform();
-    ui::TranslatedLabel(engine, menu, "Title", "Пауза", "Pause", parts.texts,
-                        {{0.0f, 380.0f}, {500.0f, 80.0f}});
     // Back to driving: the overlay's resume path that brings the interface back. (The resume
     // that leaves it hidden is the level chooser's, which reloads the scene straight after.)
     ui::OnClick(ui::CaptionedButton(parts, menu, "Resume", "Продолжить", "Resume",
@@ -210,13 +271,14 @@ void BuildPauseMenu(DrivingParts& parts) {
     OptionRow(parts, menu, pause, "Gauges", {"Приборы", "Gauges"},
               {{"Спидометр", "Speedometer"}, {"Тахометр", "Tachometer"}}, -240.0f,
               &game::PauseMen::ScritPokazatPribori, nullptr);
-    overlay->gameObject().SetActive(false);
-    pause->PauseMenu = &overlay->gameObject();
-
     // Last, so that it covers the overlay while a load is pending.
     engine::GameObject& loading = LoadingOverlay(parts);
     loading.transform().SetAsLastSibling();
     pause->loading = &loading;
+
+    BuildLevelChooser(parts, menu, loading);
+    overlay->gameObject().SetActive(false);
+    pause->PauseMenu = &overlay->gameObject();
 
     auto* language = holder->AddComponent<game::LoadLanguage>();
     const auto from = static_cast<std::ptrdiff_t>(firstText);

@@ -1,3 +1,4 @@
+#include "content/common/LevelCards.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -13,9 +14,7 @@
 #include "game/lobby/MainMenu.h"
 #include "game/lobby/ScriptForLvl.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 // How the player sets off from the lobby's play page: the ranked-run menu (the traffic of the
 // next run, summer and winter), the level chooser on the cards of the level strip, the rank
@@ -28,8 +27,6 @@ namespace content::lobby {
 namespace {
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.97f};
-constexpr engine::Color kLockCover{0.0f, 0.0f, 0.0f, 0.65f};
-constexpr engine::Color kPassedBand{1.0f, 0.75f, 0.1f, 1.0f};
 constexpr engine::Color kRedBadge{0.85f, 0.12f, 0.1f, 1.0f};
 constexpr engine::Color kYellowBadge{1.0f, 0.85f, 0.1f, 1.0f};
 
@@ -126,52 +123,17 @@ void BuildRankedPanel(LobbyParts& parts, engine::Transform* page, engine::GameOb
     backdrop->gameObject().SetActive(false);
 }
 
-// The level chooser on the strip's cards: card i is level i. Each card gets a lock cover and a
-// passed-level band; both let the pointer through, so a locked card still scrolls the strip.
+// The level chooser on the strip's cards: card i is level i.
 void BindLevelCards(LobbyParts& parts, engine::Transform* strip, game::LevelSelect& chooser) {
-    engine::Engine& engine = parts.engine;
     engine::Transform* items = strip->Find("Items");
     if (items == nullptr) {
-        engine.log().Error("Lobby: the level strip has no cards (Levels/Items)");
+        parts.engine.log().Error("Lobby: the level strip has no cards (Levels/Items)");
         return;
     }
-    const std::vector<engine::Transform*> cards = items->children();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        engine::Transform* card = cards[i];
-        auto* button = card->gameObject().GetComponent<engine::Button>();
-        if (button == nullptr) {
-            engine.log().Error("Lobby: level card " + card->gameObject().name() + " has no button");
-            continue;
-        }
-        const engine::Vector2 size{280.0f, 160.0f};
-        engine::Image* lock = ui::Picture(engine, card, "Lock", {{0.0f, 0.0f}, size});
-        lock->SetColor(kLockCover);
-        lock->SetRaycastTarget(false);
-        AddCaption(parts, &lock->transform(), "Caption", {"Закрыто", "Locked"},
-                   {{0.0f, -45.0f}, {260.0f, 50.0f}});
-
-        engine::Image* passed =
-            ui::Picture(engine, card, "Star", {{0.0f, -62.0f}, {size.x, 36.0f}});
-        passed->SetColor(kPassedBand);
-        passed->SetRaycastTarget(false);
-        engine::GameObject* passedCaption =
-            AddCaption(parts, &passed->transform(), "Caption", {"Пройден", "Passed"},
-                       {{0.0f, 0.0f}, {260.0f, 36.0f}});
-        // Dark on the bright band.
-        for (engine::Text* text : passedCaption->GetComponentsInChildren<engine::Text>(true)) {
-            text->SetColor(engine::Color::Black);
-        }
-        passed->gameObject().SetActive(false);
-
-        chooser.Locks.emplace_back(&lock->gameObject());
-        chooser.star3Level.emplace_back(&passed->gameObject());
-        ui::OnClick(button, &chooser, &game::LevelSelect::SelectLevel,
-                    static_cast<std::int32_t>(i));
-    }
+    content::BindLevelCards(parts.engine, parts.texts, *items, chooser);
     // Above the strip's right end: the cards scroll across the whole width below.
-    ui::OnClick(ui::CaptionedButton(parts, strip, "Play", "Поехали", "Go",
-                                    {{700.0f, 165.0f}, {260.0f, 90.0f}}),
-                &chooser, &game::LevelSelect::SelectLevelNow);
+    LevelPlayButton(parts.engine, parts.texts, *strip, {{700.0f, 165.0f}, {260.0f, 90.0f}},
+                    chooser);
 }
 
 // The player's rank and its two badges, beside the throttle buttons.

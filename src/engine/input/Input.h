@@ -7,7 +7,8 @@
 
 namespace engine {
 
-/// Input state read by components: the primary pointer, keys and on-screen named axes.
+/// Input state read by components: the primary pointer, keys and named axes (on-screen ones and
+/// the game controller's, see `Gamepad`).
 ///
 /// Keys are named ("space", "left", "a", "escape"...). "Down this frame" holds from the frame
 /// the key is pressed until the end of that frame.
@@ -24,7 +25,7 @@ public:
     /// A key pressed and released within one frame: down this frame, not held afterwards.
     void TapKey(std::string_view key);
 
-    /// An on-screen axis value, 0 when nothing sets it.
+    /// A named axis value, 0 when nothing sets it.
     float GetAxis(std::string_view name) const;
     void SetAxis(std::string_view name, float value);
 

@@ -25,11 +25,14 @@ void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
     }
 }
 
-// The on-screen controls of the car being driven, if there is one yet.
-kit::vehicle::OnScreenControls* ActiveControls() {
-    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
-    return car != nullptr ? car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()
-                          : nullptr;
+// The on-screen controls of the car being driven; before a car drives, the scene's own set.
+kit::vehicle::OnScreenControls* ActiveControls(engine::Engine& engine) {
+    if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active()) {
+        if (auto* controls = car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()) {
+            return controls;
+        }
+    }
+    return engine.FindObjectOfType<kit::vehicle::OnScreenControls>();
 }
 
 } // namespace
@@ -109,9 +112,10 @@ void PauseMen::SetControllType(int id) {
         return;
     }
     Highlight(zelsForControll, id, "control scheme");
-    // The running controls keep their scheme; they take the stored one when they next start.
-    if (kit::vehicle::OnScreenControls* controls = ActiveControls()) {
+    // A scheme picked while paused is the one the player expects when driving on.
+    if (kit::vehicle::OnScreenControls* controls = ActiveControls(engine())) {
         controls->controlType = id;
+        controls->ApplyControlType(id);
     }
 }
 
@@ -122,7 +126,7 @@ void PauseMen::SetGasType(int id) {
     }
     engine::Ref<engine::GameObject> plain = GasDefault;
     engine::Ref<engine::GameObject> analog = GasAnalog;
-    if (kit::vehicle::OnScreenControls* controls = ActiveControls()) {
+    if (kit::vehicle::OnScreenControls* controls = ActiveControls(engine())) {
         if (!plain) {
             plain = controls->gasDefault;
         }

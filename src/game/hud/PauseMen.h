@@ -65,8 +65,8 @@ public:
     void Retry();
     /// Loads the scene named `garageName`.
     void Exit();
-    /// Stores a control scheme (0 wheel, 1 buttons, 2 tilt) and highlights it; any other id is
-    /// stored and changes nothing else. The scheme takes effect when the controls next start.
+    /// Stores a control scheme (0 wheel, 1 buttons, 2 tilt), highlights it and switches the
+    /// running on-screen controls to it; any other id is stored and changes nothing else.
     void SetControllType(int id);
     /// Stores a throttle style (0 plain pedal, 1 analogue pedal) and shows its control.
     void SetGasType(int id);

@@ -1,5 +1,6 @@
 #include "kit/vehicle/OnScreenControls.h"
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
@@ -13,6 +14,11 @@ namespace kit::vehicle {
 namespace {
 float Finite01(float value, float lo) {
     return std::isfinite(value) ? std::clamp(value, lo, 1.0f) : 0.0f;
+}
+
+// Of two steering requests, the one further from straight ahead.
+float Stronger(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
 }
 } // namespace
 
@@ -77,6 +83,13 @@ void OnScreenControls::Update() {
             in.steer = std::clamp(in.steer + steer, -1.0f, 1.0f);
         }
         in.handbrake = in.handbrake || keys.GetKey("space");
+    }
+    if (gamepad) {
+        const engine::Gamepad pad = engine::ReadGamepad(engine().input());
+        in.throttle = std::max(in.throttle, pad.throttle);
+        in.brake = std::max(in.brake, pad.brake);
+        in.steer = Stronger(in.steer, pad.steer);
+        in.handbrake = in.handbrake || pad.handbrake;
     }
     output_ = Sanitized(in);
     VehicleController* car = vehicle.Get();

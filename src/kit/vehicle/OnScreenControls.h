@@ -18,11 +18,12 @@ class VehicleController;
 enum class ControlScheme { SteeringWheel = 0, Buttons = 1, Tilt = 2 };
 
 /// The driving controls: the on-screen scheme chosen in the settings plus the keyboard (arrows
-/// or WASD, space for the handbrake), which drives the car in every scheme. Each frame it
-/// merges them into a `VehicleInput` for its car.
+/// or WASD, space for the handbrake) and a game controller, which drive the car in every
+/// scheme. Each frame it merges them into a `VehicleInput` for its car; where the controller
+/// and the rest ask for different amounts, the stronger one wins.
 ///
 /// The widgets call the Set... operations (a pedal pressed, the wheel turned, the device
-/// tilted); the component itself reads only the keyboard.
+/// tilted); the component itself reads only the keyboard and the controller.
 class OnScreenControls final : public engine::Component {
 public:
     /// The saved control scheme id, put here by the game before the component starts (the kit
@@ -43,10 +44,12 @@ public:
     float tiltForFullLock = 30.0f;
     /// Whether the keyboard drives as well.
     bool keyboard = true;
+    /// Whether a game controller drives as well.
+    bool gamepad = true;
 
     ControlScheme scheme() const { return scheme_; }
-    /// Selects the scheme for a saved id; ids other than 0, 1 and 2 keep the current scheme and
-    /// return false.
+    /// Selects the scheme for a saved id, at once (also while driving); ids other than 0, 1 and 2
+    /// keep the current scheme and return false.
     bool ApplyControlType(int id);
 
     // ---- The widgets' inputs ----

@@ -7,9 +7,11 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/PrefStore.h"
+#include "kit/vehicle/OnScreenControls.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,31 @@ TEST_F(PauseMenTest, OptionIdsAreStoredAndOnlyKnownOnesMoveTheHighlight) {
     EXPECT_TRUE(Shown("Scheme0"));
     EXPECT_TRUE(Shown("Scheme1"));
     EXPECT_TRUE(Shown("Scheme2"));
+}
+
+TEST_F(PauseMenTest, ASchemePickedWhilePausedDrivesAtOnce) {
+    PauseMen& menu = Enter();
+    // The scene's on-screen controls, already running with the wheel.
+    auto* controls =
+        engine.CreateObject("Controls")->AddComponent<kit::vehicle::OnScreenControls>();
+    for (std::size_t i = 0; i < controls->schemeControls.size(); ++i) {
+        controls->schemeControls[i] = engine.CreateObject("Widgets" + std::to_string(i));
+    }
+    engine.RunFrame();
+    ASSERT_EQ(controls->scheme(), kit::vehicle::ControlScheme::SteeringWheel);
+
+    menu.Pause();
+    menu.SetControllType(2);
+    EXPECT_EQ(controls->scheme(), kit::vehicle::ControlScheme::Tilt);
+    EXPECT_TRUE(Shown("Widgets2"));
+    EXPECT_FALSE(Shown("Widgets0"));
+    EXPECT_TRUE(Shown("Scheme2"));
+
+    menu.SetControllType(5);
+    EXPECT_EQ(Key("ControllType"), 5);
+    EXPECT_EQ(controls->scheme(), kit::vehicle::ControlScheme::Tilt)
+        << "an unknown id switches nothing";
+    EXPECT_TRUE(Shown("Widgets2"));
 }
 
 TEST_F(PauseMenTest, PauseFreezesTimeAndSoundOnlyAfterTheWarmUp) {

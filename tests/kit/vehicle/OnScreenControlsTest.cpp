@@ -2,6 +2,7 @@
 
 #include "VehicleFixture.h"
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,83 @@ TEST(OnScreenControls, KeyboardDrivesInEveryScheme) {
             EXPECT_EQ(out.handbrake, key.expected.handbrake) << key.name << ", scheme " << scheme;
         }
     }
+}
+
+// A game controller drives in every scheme; against the widgets and the keyboard the stronger
+// request wins, each pedal and the steering on their own.
+TEST(OnScreenControls, GamepadDrivesInEverySchemeAndTheStrongerInputWins) {
+    using engine::Gamepad;
+    // Raw travel that reads 0.5 past the dead zone.
+    const float half = Gamepad::kDeadZone + 0.5f * (1.0f - Gamepad::kDeadZone);
+    struct Case {
+        const char* what;
+        float padSteer, padThrottle, padBrake, padHandbrake;
+        const char* key; // held on the keyboard, or null
+        VehicleInput expected;
+    };
+    const Case cases[] = {
+        {"the pad alone", -1.0f, 1.0f, half, 1.0f, nullptr, {1.0f, 0.5f, -1.0f, true}},
+        {"a stick at rest",
+         Gamepad::kDeadZone,
+         0.0f,
+         0.0f,
+         0.0f,
+         nullptr,
+         {0.0f, 0.0f, 0.0f, false}},
+        {"a full key over half a trigger", 0.0f, half, 0.0f, 0.0f, "up", {1.0f, 0.0f, 0.0f, false}},
+        {"a full key over half a stick",
+         half,
+         0.0f,
+         0.0f,
+         0.0f,
+         "left",
+         {0.0f, 0.0f, -1.0f, false}},
+        {"the pad's brake beside the key's throttle",
+         0.0f,
+         0.0f,
+         1.0f,
+         0.0f,
+         "w",
+         {1.0f, 1.0f, 0.0f, false}},
+    };
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        for (const Case& c : cases) {
+            Range range;
+            range.AddGround();
+            Car car = range.AddCar();
+            OnScreenControls& controls = *AddControls(range.engine(), scheme).controls;
+            engine::Input& input = range.engine().input();
+            input.SetAxis(Gamepad::kSteerAxis, c.padSteer);
+            input.SetAxis(Gamepad::kThrottleAxis, c.padThrottle);
+            input.SetAxis(Gamepad::kBrakeAxis, c.padBrake);
+            input.SetAxis(Gamepad::kHandbrakeAxis, c.padHandbrake);
+            if (c.key != nullptr) {
+                input.PressKey(c.key);
+            }
+            range.engine().RunFrame();
+            const VehicleInput& out = car.controller->input();
+            const std::string where = std::string(c.what) + ", scheme " + std::to_string(scheme);
+            EXPECT_FLOAT_EQ(out.throttle, c.expected.throttle) << where;
+            EXPECT_FLOAT_EQ(out.brake, c.expected.brake) << where;
+            EXPECT_FLOAT_EQ(out.steer, c.expected.steer) << where;
+            EXPECT_EQ(out.handbrake, c.expected.handbrake) << where;
+            EXPECT_EQ(controls.scheme(), static_cast<ControlScheme>(scheme));
+        }
+    }
+
+    // A stronger widget wins over the pad; without the pad the controls ignore it.
+    engine::Engine engine(
+        {.frameStep = 0.02f, .physicsStep = 0.02f, .maxPhysicsStepsPerFrame = 8, .echoLog = false});
+    OnScreenControls& c = *AddControls(engine, 0).controls;
+    engine.input().SetAxis(Gamepad::kSteerAxis, half);
+    engine.input().SetAxis(Gamepad::kThrottleAxis, 1.0f);
+    c.SetSteeringWheel(-0.75f);
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(c.output().steer, -0.75f);
+    EXPECT_FLOAT_EQ(c.output().throttle, 1.0f);
+    c.gamepad = false;
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(c.output().throttle, 0.0f);
 }
 
 TEST(OnScreenControls, BothThrottleControlsDriveTheActiveCarOrTheChosenOne) {
