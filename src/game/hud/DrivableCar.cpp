@@ -28,7 +28,9 @@ namespace {
 constexpr float kWheelRadiusUnits = 0.5f;
 
 // The fitment of one axle from the saved keys; a setting never saved keeps the car as built,
-// and one that holds no finite number is refused with an error line.
+// and one that holds no finite number is left out. The tuning profile has already reported a
+// bad size, height or offset as the car started; the camber it never reads, so a bad camber is
+// reported here.
 kit::vehicle::WheelFitment ReadFitment(engine::Engine& engine, const std::string& carName,
                                        state::Axle axle, int32_t car) {
     const engine::PrefStore& prefs = engine.prefs();
@@ -39,12 +41,12 @@ kit::vehicle::WheelFitment ReadFitment(engine::Engine& engine, const std::string
             return;
         }
         const float value = state::Read(prefs, key);
-        if (!std::isfinite(value)) {
+        if (std::isfinite(value)) {
+            apply(value);
+        } else if (setting == state::Fit::Collapse) {
             engine.log().Error("DrivableCar: " + carName + ": " + key.name +
-                               " holds no finite number; the car drives without that setting");
-            return;
+                               " holds no finite number; the wheels drive without camber");
         }
-        apply(value);
     };
     read(state::Fit::Height, [&](float v) { fitment.rideHeight = v; });
     // The garage stores the rear offset from the left wheel, hence negative; the controller
