@@ -44,6 +44,15 @@ protected:
         }
         return script;
     }
+
+    /// The controller of the player's car in the scene (null, with a failure, when none).
+    kit::vehicle::VehicleController* PlayerController() {
+        engine::GameObject* car = engine().FindWithTag("Player");
+        auto* controller =
+            car != nullptr ? car->GetComponent<kit::vehicle::VehicleController>() : nullptr;
+        EXPECT_NE(controller, nullptr) << "no drivable car tagged Player";
+        return controller;
+    }
 };
 
 TEST_F(DrivePlay, HeldThrottleDrivesTheCarForwardOnTheGround) {
@@ -140,10 +149,9 @@ TEST_P(RoadCamberPlay, TiltsTheWheelsWhileTheyStillSteerAndRoll) {
     // The lobby marks the tuning garage closed as it starts: the mark is set after it.
     Play(std::string("wait 0.1\n") + (c.tuningOpen ? "set-pref Tuning int 1\n" : "") +
          "load 1\nwait 1\n");
-    engine::GameObject* car = engine().FindWithTag("Player");
-    ASSERT_NE(car, nullptr);
-    auto* controller = car->GetComponent<kit::vehicle::VehicleController>();
+    kit::vehicle::VehicleController* controller = PlayerController();
     ASSERT_NE(controller, nullptr);
+    engine::GameObject* car = &controller->gameObject();
     ASSERT_EQ(controller->wheelCount(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(controller->wheel(i).camber, i < 2 ? c.front : c.rear) << "wheel " << i;
@@ -214,9 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DrivePlay, TheScenesRoadGripReachesTheCar) {
     LaunchWithStarterCar();
     Play("load 4\nwait 1\n");
-    engine::GameObject* car = engine().FindWithTag("Player");
-    ASSERT_NE(car, nullptr);
-    auto* controller = car->GetComponent<kit::vehicle::VehicleController>();
+    kit::vehicle::VehicleController* controller = PlayerController();
     ASSERT_NE(controller, nullptr);
     auto* spawn = engine().FindObjectOfType<game::DrivableCarSpawn>();
     ASSERT_NE(spawn, nullptr);
@@ -227,7 +233,7 @@ TEST_F(DrivePlay, TheScenesRoadGripReachesTheCar) {
     snow->AddComponent<game::DrivableCarSpawn>()->roadGrip = 0.6f;
     Play("wait 0.1\n");
     EXPECT_FLOAT_EQ(controller->roadGrip(), 0.6f);
-    EXPECT_EQ(car->GetComponents<kit::vehicle::VehicleController>().size(), 1u);
+    EXPECT_EQ(controller->gameObject().GetComponents<kit::vehicle::VehicleController>().size(), 1u);
 }
 
 } // namespace
