@@ -1,21 +1,32 @@
 // The chosen car driven in the free ride scene through the playtest driver: held throttle moves
 // it forward on its wheels, and the chase camera keeps it in view; a game controller drives in
-// the scheme picked in the pause menu.
+// the scheme picked in the pause menu; the saved camber tilts its wheels on the road, and the
+// scene's road grip reaches it.
 
 #include "LobbyPlayFixture.h"
 
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
+#include "engine/store/PrefStore.h"
 #include "game/cameras/SmoothFollow.h"
+#include "game/garage/T_Rings.h"
+#include "game/hud/DrivableCar.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace content::test {
 namespace {
@@ -34,6 +45,15 @@ protected:
             script += "key up\n";
         }
         return script;
+    }
+
+    /// The controller of the player's car in the scene (null, with a failure, when none).
+    kit::vehicle::VehicleController* PlayerController() {
+        engine::GameObject* car = engine().FindWithTag("Player");
+        auto* controller =
+            car != nullptr ? car->GetComponent<kit::vehicle::VehicleController>() : nullptr;
+        EXPECT_NE(controller, nullptr) << "no drivable car tagged Player";
+        return controller;
     }
 };
 
@@ -113,6 +133,134 @@ expect pref ControllType = 2
     const engine::Vector3 moved = car->transform().position() - start;
     EXPECT_GT(engine::Vector3::Dot(moved, heading), 5.0f);
     EXPECT_GT(engine::Vector3::Dot(moved, right), 1.0f) << "steered to the right";
+}
+
+// The saved camber on the road: the steered (front) wheels take minus "CollapseFront" + car, the
+// handbrake (rear) wheels minus "CollapseREAR" + car, and none while the tuning garage is open.
+struct RoadCamber {
+    const char* name;
+    std::vector<std::pair<std::string, float>> keys;
+    bool tuningOpen;
+    float front;
+    float rear;
+    /// An error line expected in the log, or null.
+    const char* error;
+};
+
+class RoadCamberPlay : public DrivePlay, public ::testing::WithParamInterface<RoadCamber> {
+protected:
+    /// Each wheel model's camber in degrees, negative with the top toward the car: the tilt of
+    /// its axle (its right axis, pointed outward) from the car's level, which spin and steering
+    /// leave as it is.
+    static std::vector<float> ModelCamber(const engine::GameObject& car) {
+        std::vector<float> camber;
+        const engine::Transform& body = car.transform();
+        for (const auto& model : car.GetComponent<game::T_Rings>()->razval) {
+            const engine::Transform& t = model->transform();
+            const float side = body.InverseTransformPoint(t.position()).x > 0.0f ? 1.0f : -1.0f;
+            engine::Vector3 axle = body.InverseTransformDirection(t.right());
+            axle = axle * (axle.x * side > 0.0f ? 1.0f : -1.0f);
+            camber.push_back(-std::asin(std::clamp(axle.y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg);
+        }
+        return camber;
+    }
+};
+
+TEST_P(RoadCamberPlay, TiltsTheWheelsWhileTheyStillSteerAndRoll) {
+    const RoadCamber& c = GetParam();
+    LaunchWithStarterCar();
+    engine::PrefStore& prefs = engine().prefs();
+    for (const auto& [key, value] : c.keys) {
+        prefs.SetFloat(key, value);
+    }
+    // The lobby marks the tuning garage closed as it starts: the mark is set after it.
+    Play(std::string("wait 0.1\n") + (c.tuningOpen ? "set-pref Tuning int 1\n" : "") +
+         "load 1\nwait 1\n");
+    kit::vehicle::VehicleController* controller = PlayerController();
+    ASSERT_NE(controller, nullptr);
+    engine::GameObject* car = &controller->gameObject();
+    ASSERT_EQ(controller->wheelCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(controller->wheel(i).camber, i < 2 ? c.front : c.rear) << "wheel " << i;
+    }
+    if (c.error != nullptr) {
+        EXPECT_TRUE(engine().log().Contains(c.error, engine::LogLevel::Error)) << c.error;
+    }
+    // razval 0 and 1 are the front models, 2 and 3 the rear ones.
+    const game::T_Rings& profile = *car->GetComponent<game::T_Rings>();
+    const auto expectTilted = [&](const char* when) {
+        const std::vector<float> camber = ModelCamber(*car);
+        for (std::size_t w = 0; w < camber.size(); ++w) {
+            EXPECT_NEAR(camber[w], w < 2 ? c.front : c.rear, 0.1f) << "model " << w << " " << when;
+            // The model keeps the profile's untilted local rotation: the wheel mount shows it.
+            const float z = profile.razval[w]->transform().localEulerAngles().z;
+            EXPECT_NEAR(std::fabs(z - std::round(z / 360.0f) * 360.0f), 0.0f, 1e-3f)
+                << "model " << w;
+        }
+    };
+    expectTilted("at rest");
+
+    // Rolling: the rear model turns about its axle. Steering: the front model's axle shows the
+    // wheel's steering angle.
+    const engine::Transform& body = car->transform();
+    const engine::Vector3 rest =
+        body.InverseTransformDirection(profile.razval[2]->transform().forward());
+    Play(HoldUp(1.0f) + "key right\nkey right\nkey right\nkey right\nkey right\nkey right\n");
+    expectTilted("while driving");
+    const engine::Vector3 rolled =
+        body.InverseTransformDirection(profile.razval[2]->transform().forward());
+    EXPECT_LT(engine::Vector3::Dot(rest, rolled), 0.999f) << "the rear model rolls";
+    const engine::Vector3 axle =
+        body.InverseTransformDirection(profile.razval[0]->transform().right());
+    const float steer = std::atan(-axle.z / axle.x) * engine::Mathf::Rad2Deg;
+    EXPECT_GT(controller->wheel(0).steerAngle, 5.0f);
+    EXPECT_NEAR(steer, controller->wheel(0).steerAngle, 0.5f);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoadCamberPlay,
+    ::testing::Values(RoadCamber{"NeverTuned", {}, false, 0.0f, 0.0f, nullptr},
+                      RoadCamber{"Saved",
+                                 {{"CollapseFront0", 5.0f}, {"CollapseREAR0", 3.0f}},
+                                 false,
+                                 -5.0f,
+                                 -3.0f,
+                                 nullptr},
+                      RoadCamber{"TuningGarageOpen",
+                                 {{"CollapseFront0", 5.0f}, {"CollapseREAR0", 3.0f}},
+                                 true,
+                                 0.0f,
+                                 0.0f,
+                                 nullptr},
+                      RoadCamber{"NotANumber",
+                                 {{"CollapseFront0", kNaN}, {"CollapseREAR0", -2.0f}},
+                                 false,
+                                 0.0f,
+                                 2.0f,
+                                 "CollapseFront0 holds no finite number"}),
+    [](const ::testing::TestParamInfo<RoadCamber>& param) {
+        return std::string(param.param.name);
+    });
+
+// The road grip of the scene reaches the car its spawn point equips, and a later one hands its
+// own to the car already there.
+TEST_F(DrivePlay, TheScenesRoadGripReachesTheCar) {
+    LaunchWithStarterCar();
+    Play("load 4\nwait 1\n");
+    kit::vehicle::VehicleController* controller = PlayerController();
+    ASSERT_NE(controller, nullptr);
+    auto* spawn = engine().FindObjectOfType<game::DrivableCarSpawn>();
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_TRUE(spawn->equipped());
+    EXPECT_FLOAT_EQ(controller->roadGrip(), spawn->roadGrip);
+
+    engine::GameObject* snow = engine().CreateObject("SnowSpawn");
+    snow->AddComponent<game::DrivableCarSpawn>()->roadGrip = 0.6f;
+    Play("wait 0.1\n");
+    EXPECT_FLOAT_EQ(controller->roadGrip(), 0.6f);
+    EXPECT_EQ(controller->gameObject().GetComponents<kit::vehicle::VehicleController>().size(), 1u);
 }
 
 } // namespace

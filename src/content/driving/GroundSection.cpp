@@ -104,7 +104,7 @@ void BuildGround(DrivingParts& parts) {
 
     engine::Transform* spawn = world != nullptr ? world->Find("CarSpawn") : nullptr;
     engine::GameObject* holder = spawn != nullptr ? &spawn->gameObject() : rig;
-    holder->AddComponent<game::DrivableCarSpawn>();
+    holder->AddComponent<game::DrivableCarSpawn>()->roadGrip = parts.roadGrip;
 }
 
 } // namespace content::driving

@@ -27,9 +27,13 @@ namespace {
 // unit across, so its rolling radius is half a unit.
 constexpr float kWheelRadiusUnits = 0.5f;
 
-// The fitment of one axle from the saved keys; a setting never saved keeps the car as built.
-kit::vehicle::WheelFitment ReadFitment(const engine::PrefStore& prefs, state::Axle axle,
-                                       int32_t car) {
+// The fitment of one axle from the saved keys; a setting never saved keeps the car as built,
+// and one that holds no finite number is left out. The tuning profile has already reported a
+// bad size, height or offset as the car started; the camber it never reads, so a bad camber is
+// reported here.
+kit::vehicle::WheelFitment ReadFitment(engine::Engine& engine, const std::string& carName,
+                                       state::Axle axle, int32_t car) {
+    const engine::PrefStore& prefs = engine.prefs();
     kit::vehicle::WheelFitment fitment;
     const auto read = [&](state::Fit setting, auto apply) {
         const state::BuiltFloatKey key = state::WheelFitment(setting, axle, car);
@@ -39,6 +43,9 @@ kit::vehicle::WheelFitment ReadFitment(const engine::PrefStore& prefs, state::Ax
         const float value = state::Read(prefs, key);
         if (std::isfinite(value)) {
             apply(value);
+        } else if (setting == state::Fit::Collapse) {
+            engine.log().Error("DrivableCar: " + carName + ": " + key.name +
+                               " holds no finite number; the wheels drive without camber");
         }
     };
     read(state::Fit::Height, [&](float v) { fitment.rideHeight = v; });
@@ -46,8 +53,12 @@ kit::vehicle::WheelFitment ReadFitment(const engine::PrefStore& prefs, state::Ax
     // takes the distance from the centre line.
     read(state::Fit::Departure, [&](float v) { fitment.offset = std::fabs(v); });
     read(state::Fit::Size, [&](float v) { fitment.size = v > 0.0f ? v : 1.0f; });
-    // Camber stays 0 for now: the controller would tilt the wheel models themselves, which the
-    // car's profile keeps untilted on the road (its camber reset).
+    // The profile leaves the wheel models untilted; on the road the controller tilts the wheels
+    // by the camber, the other way round from the garage's value. With the tuning garage open
+    // the garage tilts the models itself.
+    if (state::Read(prefs, state::Tuning) != 1) {
+        read(state::Fit::Collapse, [&](float v) { fitment.camber = -v; });
+    }
     return fitment;
 }
 
@@ -130,6 +141,10 @@ void DrivableCar::Awake() {
         }
         kit::vehicle::WheelSetup wheel;
         wheel.mount = &mount->transform();
+        // The wheel model's local rotation is the tuning profile's (its camber reset, the garage's
+        // tilt) and its scale the fitment's: the mount, the model's parent, shows the road's
+        // steering, camber and spin instead.
+        wheel.turnMount = true;
         engine::GameObject* visual = rings->razval[kVisualOfMount[i]].Get();
         if (visual != nullptr) {
             wheel.visual = &visual->transform();
@@ -140,8 +155,10 @@ void DrivableCar::Awake() {
         wheel.handbrake = !front;
         controller->wheels.push_back(wheel);
     }
-    controller->SetFitment(ReadFitment(prefs, state::Axle::Front, carId),
-                           ReadFitment(prefs, state::Axle::Rear, carId));
+    // The steered wheels take the front fitment and the handbrake wheels the rear one (a wheel
+    // doing both counts as rear).
+    controller->SetFitment(ReadFitment(engine(), car.name(), state::Axle::Front, carId),
+                           ReadFitment(engine(), car.name(), state::Axle::Rear, carId));
     const int32_t preset = state::Read(prefs, state::FType);
     if (!controller->SetPresetId(preset)) {
         log().Error("FType " + std::to_string(preset) + " is no physics preset; assisted is used");
@@ -172,6 +189,9 @@ void DrivableCarSpawn::TryEquip() {
     equipped_ = true;
     if (car->GetComponent<DrivableCar>() == nullptr) {
         car->AddComponent<DrivableCar>();
+    }
+    if (auto* controller = car->GetComponent<kit::vehicle::VehicleController>()) {
+        controller->SetRoadGrip(roadGrip);
     }
 }
 

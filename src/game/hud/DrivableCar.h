@@ -10,7 +10,8 @@ namespace game {
 
 /// Makes the car it sits on drivable: on creation it adds the chassis body (1,300 kg), a box
 /// collider around the body, the ray-cast wheels on the car's four wheel mounts with the wheel
-/// models as visuals, the saved wheel fitment and physics preset ("FType"), and the driving
+/// models as visuals, the saved wheel fitment with the road camber (none while the tuning
+/// garage is open, "Tuning" = 1), the physics preset ("FType"), and the driving
 /// controls of the saved scheme ("ControllType"). It needs the car's tuning profile (`T_Rings`);
 /// a car without one, or with fewer than four mounts, stays as it is, with an error line.
 class DrivableCar final : public engine::Component {
@@ -25,6 +26,9 @@ public:
 /// the car exists (the car loader creates it during the scene's creation steps).
 class DrivableCarSpawn final : public engine::Component {
 public:
+    /// Grip of the scene's roads relative to dry asphalt, handed to the car it equips.
+    float roadGrip = 1.0f;
+
     void Start() override;
     void Update() override;
 

@@ -65,6 +65,15 @@ bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool IsFinite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Up as gravity sees it (the y axis without gravity).
+Vector3 WorldUp(const Vector3& gravity) {
+    return gravity.SqrMagnitude() > 1e-6f ? (-gravity).Normalized() : Vector3::Up;
+}
+
 std::vector<Ref<VehicleController>>& PlayerCars() {
     static std::vector<Ref<VehicleController>> cars;
     return cars;
@@ -126,6 +135,7 @@ struct VehicleController::Wheel {
     bool steer = false;
     bool drive = false;
     bool handbrake = false;
+    bool turnMount = false;
     bool rear = false;
     float side = 1.0f;  // +1 right, -1 left
     Vector3 mountLocal; // wheel centre at rest, chassis frame
@@ -139,6 +149,7 @@ struct VehicleController::Wheel {
     float leverToRear = 2.6f; // for Ackermann
     int partner = -1;         // the other wheel of its axle
     Quaternion visualBase;    // the model's rest rotation in the chassis frame
+    Quaternion mountBase;     // the mount's, likewise
     TyreModel tyre;
 
     // ---- This physics step ----
@@ -244,6 +255,15 @@ void VehicleController::ResetMotion() {
     }
 }
 
+void VehicleController::SetRoadGrip(float grip) {
+    if (!std::isfinite(grip) || grip < 0.0f) {
+        log().Error("VehicleController on '" + gameObject().name() + "': road grip " +
+                    std::to_string(grip) + " is no grip; it stays " + std::to_string(roadGrip_));
+        return;
+    }
+    roadGrip_ = std::min(grip, 2.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The active player car
 
@@ -337,12 +357,16 @@ void VehicleController::Configure() {
         w.steer = ws.steer;
         w.drive = ws.drive;
         w.handbrake = ws.handbrake;
+        w.turnMount = ws.turnMount;
         if (visual != nullptr) {
             w.visualBase = car.rotation().Inverse() * visual->rotation();
         }
+        w.mountBase = car.rotation().Inverse() * mount->rotation();
         wheels_.push_back(std::move(w));
     }
     drivetrain_ = Drivetrain(setup.engine, setup.gearbox);
+    groundedPosition_ = body_->position();
+    groundedRotation_ = body_->rotation();
     configured_ = true;
     ResolveWheelGeometry();
 }
@@ -493,6 +517,7 @@ void VehicleController::FixedUpdate() {
     }
     // A resting car must keep feeling its wheels: a sleeping body would ignore them.
     rb->WakeUp();
+    RecoverIfLost(*rb);
 
     Body b;
     b.position = rb->position();
@@ -501,8 +526,8 @@ void VehicleController::FixedUpdate() {
     b.forward = b.rotation * Vector3::Forward;
     b.right = b.rotation * Vector3::Right;
     b.com = rb->worldCenterOfMass();
-    b.v = Finite(rb->velocity(), "body velocity");
-    b.w = Finite(rb->angularVelocity(), "body spin");
+    b.v = rb->velocity();
+    b.w = rb->angularVelocity();
     b.invMass = 1.0f / rb->mass();
     b.gravity = engine().physics().gravity();
     b.useGravity = rb->useGravity();
@@ -588,6 +613,30 @@ void VehicleController::FixedUpdate() {
             st.slipRatio = st.slipAngle = st.combinedSlip = st.slipSpeed = 0.0f;
         }
     }
+    if (!wheels_.empty() && std::all_of(wheels_.begin(), wheels_.end(),
+                                        [](const Wheel& w) { return w.state.grounded; })) {
+        groundedPosition_ = b.position;
+        groundedRotation_ = b.rotation;
+    }
+}
+
+void VehicleController::RecoverIfLost(engine::Rigidbody& rb) {
+    const Vector3 position = rb.position();
+    const bool finite = IsFinite(position) && IsFinite(rb.rotation()) && IsFinite(rb.velocity()) &&
+                        IsFinite(rb.angularVelocity());
+    const Vector3 up = WorldUp(engine().physics().gravity());
+    if (finite && Vector3::Dot(groundedPosition_ - position, up) <= kFallLimit) {
+        return;
+    }
+    if (recoveryCount_++ == 0) {
+        log().Warning("VehicleController on '" + gameObject().name() + "': " +
+                      (finite ? "it fell out of the world"
+                              : "its body's pose or velocity is not a finite number") +
+                      "; it is put back where it last stood on its wheels");
+    }
+    rb.SetPosition(groundedPosition_);
+    rb.SetRotation(groundedRotation_);
+    ResetMotion();
 }
 
 void VehicleController::UpdatePedals(float dt) {
@@ -674,8 +723,7 @@ void VehicleController::SenseGround(const Body& b, float dt) {
     const float topOfTravel = s.bumpTravel + s.rayStartMargin;
     const float droopLength = topOfTravel + s.droopTravel;
     const float cosMaxSlope = std::cos(Clamp(setup.maxGripSlope, 0.0f, 90.0f) * Deg2Rad);
-    const Vector3 worldUp =
-        b.gravity.SqrMagnitude() > 1e-6f ? (-b.gravity).Normalized() : Vector3::Up;
+    const Vector3 worldUp = WorldUp(b.gravity);
     const engine::PhysicsWorld& physics = engine().physics();
     for (Wheel& w : wheels_) {
         w.axis = b.up;
@@ -716,9 +764,10 @@ void VehicleController::SenseGround(const Body& b, float dt) {
             hit.rigidbody != nullptr ? hit.rigidbody->GetPointVelocity(hit.point) : Vector3::Zero;
         w.grip = Vector3::Dot(hit.normal, worldUp) >= cosMaxSlope - 1e-4f;
         w.surfaceGrip =
-            hit.collider != nullptr
-                ? Clamp(hit.collider->material().friction / kReferenceFriction, 0.0f, 2.0f)
-                : 1.0f;
+            roadGrip_ *
+            (hit.collider != nullptr
+                 ? Clamp(hit.collider->material().friction / kReferenceFriction, 0.0f, 2.0f)
+                 : 1.0f);
         const Vector3 heading =
             b.rotation * (Quaternion::AngleAxis(w.steerAngle, Vector3::Up) * Vector3::Forward);
         w.heading = Vector3::ProjectOnPlane(heading, hit.normal).Normalized();
@@ -954,8 +1003,7 @@ void VehicleController::ApplyStepAssists(Body& b, float dt) {
     const bool anyGround = std::any_of(wheels_.begin(), wheels_.end(), [](const Wheel& w) {
         return w.hit && w.compression > 0.0f;
     });
-    const Vector3 worldUp =
-        b.gravity.SqrMagnitude() > 1e-6f ? (-b.gravity).Normalized() : Vector3::Up;
+    const Vector3 worldUp = WorldUp(b.gravity);
     if (!anyGround && bodyContacts_ == 0) {
         // In the air: a spring and damper on roll and pitch bring the car level for landing.
         const Vector3 error = Vector3::Cross(b.up, worldUp);
@@ -987,7 +1035,7 @@ void VehicleController::Update() {
     const float topOfTravel = s.bumpTravel + s.rayStartMargin;
     for (const Wheel& w : wheels_) {
         Transform* visual = w.visual.Get();
-        if (visual == nullptr) {
+        if (visual == nullptr && !w.turnMount) {
             continue;
         }
         const float travel = std::clamp(w.state.compression, 0.0f, s.droopTravel + s.bumpTravel);
@@ -997,10 +1045,21 @@ void VehicleController::Update() {
         // tips the top toward -x, so a right-hand wheel takes -camber and a left-hand one
         // +camber.
         const Quaternion camber = Quaternion::AngleAxis(-w.side * w.camber, Vector3::Forward);
-        const Quaternion pose = rotation * Quaternion::AngleAxis(w.steerAngle, Vector3::Up) *
-                                camber * Quaternion::AngleAxis(w.spin, Vector3::Right) *
-                                w.visualBase;
-        visual->SetPositionAndRotation(car.position() + rotation * centre, pose);
+        const Quaternion turn = rotation * Quaternion::AngleAxis(w.steerAngle, Vector3::Up) *
+                                camber * Quaternion::AngleAxis(w.spin, Vector3::Right);
+        const Vector3 position = car.position() + rotation * centre;
+        if (w.turnMount) {
+            // Turning the mount about its own centre leaves where it stands, which the wheel
+            // geometry reads, as it is.
+            if (Transform* mount = w.mount.Get()) {
+                mount->SetRotation(turn * w.mountBase);
+            }
+            if (visual != nullptr) {
+                visual->SetPosition(position);
+            }
+        } else {
+            visual->SetPositionAndRotation(position, turn * w.visualBase);
+        }
     }
 }
 

@@ -46,6 +46,11 @@ struct WheelSetup {
     /// be the mount itself, nor one of the mount's parents.
     engine::Ref<engine::Transform> visual;
     std::string visualName;
+    /// Shows the wheel's turn (steering, camber, spin) on the mount, turned about its centre,
+    /// instead of on the model; the model then only follows the suspension and keeps its own
+    /// local rotation and scale, for content that gives those a meaning of its own (a tilt or
+    /// size set by the tuning garage). The model must sit under the mount to show the turn.
+    bool turnMount = false;
     bool steer = false;
     bool drive = false;
     bool handbrake = false;
@@ -103,6 +108,11 @@ public:
     const WheelFitment& rearFitment() const { return rear_; }
     /// Stops the car where it stands: body, wheels, steering and gearbox at rest.
     void ResetMotion();
+    /// Grip of the road relative to dry asphalt (1; snow is about 0.6). It multiplies the
+    /// friction of every surface the tyres touch, from the next physics step on. A negative or
+    /// non-finite grip is refused with an error line; grips above 2 are taken as 2.
+    void SetRoadGrip(float grip);
+    float roadGrip() const { return roadGrip_; }
 
     // ---- Read-outs ----
     /// Road speed in km/h (never negative), as the speedometer shows it.
@@ -126,6 +136,12 @@ public:
     engine::Rigidbody* rigidbody() const { return body_.Get(); }
     /// Non-finite values met (and zeroed) so far.
     int nonFiniteCount() const { return nonFiniteCount_; }
+    /// Times the car was put back on the road: its body held a non-finite position, rotation,
+    /// velocity or spin, or it fell `kFallLimit` metres below where it last stood on all its
+    /// wheels (out of the world). It goes back to that pose (the pose it started in until it
+    /// first stands on all wheels), at rest; the first time writes a warning line.
+    int recoveryCount() const { return recoveryCount_; }
+    static constexpr float kFallLimit = 50.0f;
 
     // ---- The active player car ----
     /// The player car enabled last that is still enabled; null when there is none.
@@ -157,6 +173,7 @@ private:
     void SubStep(Body& body, float h);
     void SolveTyre(Body& body, Wheel& wheel);
     void ApplyStepAssists(Body& body, float dt);
+    void RecoverIfLost(engine::Rigidbody& body);
     float Finite(float value, const char* what);
     engine::Vector3 Finite(const engine::Vector3& value, const char* what);
 
@@ -183,6 +200,12 @@ private:
     int bodyContacts_ = 0;
     int nonFiniteCount_ = 0;
     float lastNonFiniteLog_ = -1e9f;
+    float roadGrip_ = 1.0f;
+
+    // The pose of the last physics step with every wheel on the ground, where a lost car goes.
+    engine::Vector3 groundedPosition_;
+    engine::Quaternion groundedRotation_;
+    int recoveryCount_ = 0;
 };
 
 } // namespace kit::vehicle

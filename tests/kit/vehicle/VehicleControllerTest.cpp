@@ -114,27 +114,44 @@ TEST(CarFitment, MovesTheWheelsAndChangesTheRideHeight) {
 }
 
 // The wheel models follow the wheels: steered, spun, and tilted by the road camber, the
-// steered wheels by the front fitment and the handbrake wheels by the rear one.
-TEST(CarFitment, WheelModelsSteerSpinAndTakeTheCamber) {
+// steered wheels by the front fitment and the handbrake wheels by the rear one. Shown on the
+// model itself, or on the mount with the model keeping its own local rotation and scale (here
+// the right-hand models turned to face out, and widened).
+class WheelModels : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WheelModels, SteerSpinAndTakeTheCamber) {
+    const bool turnMount = GetParam();
     Range range;
     range.AddGround();
     std::vector<engine::Transform*> models;
+    const Quaternion facingOut = Quaternion::Euler(0.0f, 180.0f, 0.0f);
+    const Vector3 widened(1.25f, 1.0f, 1.0f);
     testing::CarOptions options = At(Vector3::Zero);
     options.configure = [&](VehicleController& car) {
         for (WheelSetup& wheel : car.wheels) {
             engine::Transform* mount = car.transform().Find(wheel.mountName);
             engine::GameObject* model = car.engine().CreateObject(wheel.mountName + "Model", mount);
+            if (turnMount) {
+                if (mount->localPosition().x > 0.0f) {
+                    model->transform().SetLocalRotation(facingOut);
+                }
+                model->transform().SetLocalScale(widened);
+            }
             wheel.visual = &model->transform();
+            wheel.turnMount = turnMount;
             models.push_back(&model->transform());
         }
         WheelFitment front;
         front.camber = -5.0f;
-        car.SetFitment(front, WheelFitment{});
+        WheelFitment rear;
+        rear.camber = -2.0f;
+        car.SetFitment(front, rear);
     };
     Car car = range.AddCar(options);
     range.Run(car, 1.0f);
     const engine::Transform& body = car.object->transform();
-    // Front left (index 0) and front right (1): tops toward the car by 5 degrees; rears upright.
+    // Front left (index 0) and front right (1): tops toward the car by 5 degrees; the rears
+    // (2 left, 3 right) by 2.
     const auto tilt = [&](int i) {
         const Vector3 up =
             body.InverseTransformDirection(models[static_cast<std::size_t>(i)]->up());
@@ -142,24 +159,44 @@ TEST(CarFitment, WheelModelsSteerSpinAndTakeTheCamber) {
     };
     EXPECT_NEAR(tilt(0), 5.0f, 0.1f) << "front left leans in (toward +x)";
     EXPECT_NEAR(tilt(1), -5.0f, 0.1f) << "front right leans in (toward -x)";
-    EXPECT_NEAR(tilt(2), 0.0f, 0.1f);
-    EXPECT_NEAR(tilt(3), 0.0f, 0.1f);
+    EXPECT_NEAR(tilt(2), 2.0f, 0.1f);
+    EXPECT_NEAR(tilt(3), -2.0f, 0.1f);
     EXPECT_FLOAT_EQ(car.controller->wheel(1).camber, -5.0f);
+    EXPECT_FLOAT_EQ(car.controller->wheel(3).camber, -2.0f);
 
+    const Vector3 restForward = body.InverseTransformDirection(models[2]->forward());
     range.Run(car, 1.5f, [](float, VehicleInput& in) {
         in.throttle = 0.3f;
         in.steer = 1.0f;
         return true;
     });
-    // The axle (the model's right axis) shows the steering whatever the spin and camber.
+    // The axle (the model's right axis, either way along it) shows the steering whatever the
+    // spin and camber.
     const Vector3 axle = body.InverseTransformDirection(models[1]->right());
-    const float steer = std::atan2(-axle.z, axle.x) * Rad2Deg;
-    EXPECT_NEAR(steer, car.controller->wheel(1).steerAngle, 0.5f);
-    EXPECT_GT(car.controller->wheel(1).steerAngle, 5.0f) << "the model turns right";
+    const float steer = std::atan(-axle.z / axle.x) * Rad2Deg;
+    const float wheelSteer = car.controller->wheel(1).steerAngle;
+    EXPECT_NEAR(steer, wheelSteer, 0.5f);
+    EXPECT_GT(wheelSteer, 5.0f) << "the model turns right";
     EXPECT_NE(car.controller->wheel(2).spinAngle, 0.0f) << "the rear wheels roll";
+    const Vector3 rolledForward = body.InverseTransformDirection(models[2]->forward());
+    EXPECT_LT(Vector3::Dot(restForward, rolledForward), 0.999f) << "the rear model rolls";
     // The model sits on the wheel's centre.
     EXPECT_LT((models[2]->position() - car.controller->wheel(2).center).Magnitude(), 1e-3f);
+    if (turnMount) {
+        for (engine::Transform* model : models) {
+            const bool right = model->parent()->localPosition().x > 0.0f;
+            const Quaternion own = right ? facingOut : Quaternion::Identity;
+            EXPECT_GT(std::fabs(Quaternion::Dot(model->localRotation(), own)), 0.9999f)
+                << model->gameObject().name() << " keeps its own rotation";
+            EXPECT_EQ(model->localScale(), widened) << model->gameObject().name();
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(TurnShownOn, WheelModels, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Mount" : "Model");
+                         });
 
 TEST(CarPreset, MapsTheSavedPhysicsPresetId) {
     struct Case {

@@ -101,11 +101,14 @@ struct BrakeRun {
     float headingChange = 0.0f;
 };
 
-BrakeRun BrakeFromHundred(HandlingPreset preset) {
+// Full brake from 100 km/h on dry asphalt, or on a road of `roadGrip` from the moment the
+// brake goes on.
+BrakeRun BrakeFromHundred(HandlingPreset preset, float roadGrip = 1.0f) {
     Range range;
     range.AddGround();
     Car car = range.AddCar(At(Vector3::Zero, 0.0f, preset));
     Launch(range, car, 100.0f);
+    car.controller->SetRoadGrip(roadGrip);
     BrakeRun run;
     const Vector3 start = car.position();
     const float yaw = car.yaw();
@@ -138,6 +141,22 @@ TEST(CarDriving, BrakesFromHundredNearTheGripLimit) {
     EXPECT_LT(abs.headingChange, 3.0f) << "heading moved " << abs.headingChange << " degrees";
     EXPECT_LT(locked.headingChange, 3.0f)
         << "heading moved " << locked.headingChange << " degrees on locked wheels";
+}
+
+// A slippery road (snow) lengthens the stop as the grip shrinks: v^2 / (2 mu grip g).
+TEST(CarDriving, BrakingDistanceScalesWithTheRoadGrip) {
+    const BrakeRun dry = BrakeFromHundred(HandlingPreset::Assisted);
+    for (const float grip : {0.6f, 0.3f}) {
+        const BrakeRun slippery = BrakeFromHundred(HandlingPreset::Assisted, grip);
+        // Both from the same speed: the launches run on the same dry road.
+        const float scale = slippery.distance / dry.distance;
+        RecordProperty("braking_grip_" + std::to_string(grip) + "_m",
+                       std::to_string(slippery.distance));
+        EXPECT_NEAR(scale * grip, 1.0f, 0.1f)
+            << "grip " << grip << ": " << slippery.distance << " m, dry " << dry.distance
+            << " m (expected about " << dry.distance / grip << " m)";
+        EXPECT_LT(slippery.headingChange, 3.0f) << "grip " << grip;
+    }
 }
 
 // Steady cornering: a driver holds a circle while the speed creeps up; the fastest speed at

@@ -234,6 +234,107 @@ TEST(CarGuards, NonFiniteForcesAreZeroedAndLogged) {
         range.engine().log().Contains("non-finite suspension force", engine::LogLevel::Warning));
 }
 
+// Warning lines about the car being put back on the road.
+int RecoveryLines(Range& range) {
+    int lines = 0;
+    for (const engine::LogEntry& entry : range.engine().log().Entries()) {
+        if (entry.level == engine::LogLevel::Warning &&
+            entry.text.find("put back where it last stood") != std::string::npos) {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+struct Corruption {
+    const char* name;
+    std::function<void(engine::Rigidbody&)> apply;
+};
+
+class CarCorrupted : public ::testing::TestWithParam<Corruption> {};
+
+// Whatever breaks the body's state, the car is back where it last stood on its wheels, upright
+// and at rest, by the physics step after it shows; only the first time is logged. A force from
+// other code reaches the body in the world's step, so its damage shows one step later.
+TEST_P(CarCorrupted, IsPutBackOnTheRoad) {
+    Range range;
+    range.AddGround();
+    Car car = range.AddCar(At(Vector3::Zero));
+    const auto driveOn = [](float, VehicleInput& in) {
+        in.throttle = 0.6f;
+        in.steer = 0.3f;
+        return true;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        range.Run(car, 2.0f, driveOn);
+        const Vector3 before = car.position();
+        const float travel = car.speed() * range.frame();
+        GetParam().apply(*car.body);
+        car.controller->SetInput({});
+        range.engine().RunFrame();
+        range.engine().RunFrame();
+        EXPECT_EQ(NonFinite(car), "") << "round " << round;
+        EXPECT_EQ(car.controller->recoveryCount(), round);
+        // The last pose with every wheel down is the step before the corruption.
+        EXPECT_LT((car.position() - before).Magnitude(), travel + 0.05f) << "round " << round;
+        EXPECT_GT(car.up().y, 0.99f) << "round " << round;
+        EXPECT_LT(car.speed(), 0.3f) << "round " << round;
+    }
+    EXPECT_EQ(RecoveryLines(range), 1);
+    EXPECT_TRUE(range.engine().log().Contains("not a finite number", engine::LogLevel::Warning));
+    // And it drives on from there.
+    range.Run(car, 1.0f, driveOn);
+    EXPECT_TRUE(car.controller->grounded());
+    EXPECT_GT(car.speed(), 1.0f);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CarCorrupted,
+    ::testing::Values(
+        Corruption{"Position",
+                   [](engine::Rigidbody& b) { b.SetPosition(Vector3(kNaN, 0.0f, 0.0f)); }},
+        Corruption{"Rotation",
+                   [](engine::Rigidbody& b) { b.SetRotation(Quaternion(0.0f, kNaN, 0.0f, 1.0f)); }},
+        Corruption{"Velocity",
+                   [](engine::Rigidbody& b) { b.SetVelocity(Vector3(0.0f, 0.0f, kInf)); }},
+        Corruption{"AngularVelocity",
+                   [](engine::Rigidbody& b) { b.SetAngularVelocity(Vector3(kNaN, 0.0f, 0.0f)); }},
+        Corruption{"ForceFromOtherCode",
+                   [](engine::Rigidbody& b) { b.AddForce(Vector3(0.0f, kNaN, 0.0f)); }}),
+    [](const ::testing::TestParamInfo<Corruption>& param) {
+        return std::string(param.param.name);
+    });
+
+// Off the end of the world: once it has fallen 50 m below the edge it last stood on, the car is
+// back on that edge, at rest.
+TEST(CarGuards, ACarFallenOutOfTheWorldIsPutBackOnTheRoad) {
+    Range range;
+    range.AddPlane("Ground", Vector3(0.0f, 0.0f, -10.0f), 40.0f, 40.0f);
+    Car car = range.AddCar(At(Vector3::Zero));
+    float lowest = 0.0f;
+    const float limit = range.RunUntil(car, 12.0f, [&](float, VehicleInput& in) {
+        // Flat out until the car leaves the platform, then hands off.
+        in.throttle = car.position().z < 30.0f ? 1.0f : 0.0f;
+        lowest = std::min(lowest, car.position().y);
+        return car.controller->recoveryCount() > 0;
+    });
+    ASSERT_LT(limit, 12.0f) << "never put back; lowest " << lowest << " m";
+    EXPECT_LT(lowest, -VehicleController::kFallLimit + 2.0f) << "put back before it fell";
+    EXPECT_NEAR(car.position().y, 0.0f, 0.1f);
+    EXPECT_GT(car.position().z, 20.0f);
+    EXPECT_LT(car.position().z, 30.0f);
+    EXPECT_EQ(RecoveryLines(range), 1);
+    EXPECT_TRUE(range.engine().log().Contains("fell out of the world", engine::LogLevel::Warning));
+    range.Run(car, 2.0f);
+    EXPECT_EQ(car.controller->recoveryCount(), 1);
+    EXPECT_TRUE(car.controller->grounded());
+    EXPECT_LT(car.speed(), 0.05f);
+    EXPECT_EQ(NonFinite(car), "");
+}
+
 // Colliders of the car's own body across the wheels' rays (here an undertray on the same
 // layer as the ground) are not ground: the car still rests at its design height.
 TEST(CarGuards, WheelRaysIgnoreTheCarsOwnColliders) {

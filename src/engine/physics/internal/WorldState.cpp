@@ -612,6 +612,12 @@ void WorldState::TeleportBody(BodySlot& slot, const Vector3& position, const Qua
     const btTransform frame = ToBt(position + rotation * slot.centerOfMass, rotation);
     slot.body->setWorldTransform(frame);
     slot.body->setInterpolationWorldTransform(frame);
+    // A pose that was no finite number overflowed the body's bounds, which takes it out of the
+    // simulation for good; a teleport is how code brings it back (the bounds check below takes it
+    // out again if this pose is no better).
+    if (slot.body->getActivationState() == DISABLE_SIMULATION) {
+        slot.body->forceActivationState(ACTIVE_TAG);
+    }
     world_->updateSingleAabb(slot.body.get());
     slot.body->activate(true);
 }
