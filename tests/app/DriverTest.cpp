@@ -306,6 +306,22 @@ TEST_F(DriverTest, ReportsFailedExpectationsAndScriptErrors) {
         {"press Menu/Canvas/Leave\npress Menu/Canvas/Leave", kExitScriptError,
          "t.tour:2: cannot press Menu/Canvas/Leave: the object was destroyed before the "
          "frame's input point\n"},
+        // Driving: scene 3 has a car but no lanes.
+        {"autopilot on", kExitScriptError,
+         "t.tour:1: cannot switch the autopilot on: no player car\n"},
+        {"autopilot off", kExitScriptError,
+         "t.tour:1: cannot switch the autopilot off: no player car\n"},
+        {"load Lot\nautopilot on", kExitScriptError,
+         "t.tour:2: cannot switch the autopilot on: no road network in scene 3 \"Lot\"\n"},
+        {"load Lot\nautopilot off", kExitFinished, ""},
+        {"place Nowhere 0 0 0", kExitScriptError, "t.tour:1: no object at Nowhere\n"},
+        {"expect near Nowhere 0 0 0 1", kExitScriptError, "t.tour:1: no object at Nowhere\n"},
+        {"place Track/Sign 3 4 0\nexpect near Track/Sign 0 0 0 4.5", kExitFailedExpect,
+         "t.tour:2: expected Track/Sign within 4.5 m of (0, 0, 0), found it at (3, 4, 0), 5 m "
+         "away\n"},
+        {"place Track/Sign -1 0.25 0 45\nexpect near Track/Sign 0 0.25 0 0.9", kExitFailedExpect,
+         "t.tour:2: expected Track/Sign within 0.9 m of (0, 0.25, 0), found it at (-1, 0.25, 0), "
+         "1 m away\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -503,39 +519,6 @@ TEST_F(DriverTest, TheAutopilotFollowsTheRing) {
     const engine::Vector3 position = car->transform().position();
     EXPECT_NEAR(std::hypot(position.x, position.z), kRingRadius, 1.0f);
     EXPECT_GT(car->GetComponent<engine::Rigidbody>()->velocity().Magnitude(), 8.0f);
-}
-
-TEST_F(DriverTest, DrivingCommandsReportWhatIsWrong) {
-    struct Case {
-        const char* script;
-        int status;
-        const char* err;
-    };
-    const Case cases[] = {
-        {"autopilot on", kExitScriptError,
-         "t.tour:1: cannot switch the autopilot on: no player car\n"},
-        {"autopilot off", kExitScriptError,
-         "t.tour:1: cannot switch the autopilot off: no player car\n"},
-        {"load Lot\nautopilot on", kExitScriptError,
-         "t.tour:2: cannot switch the autopilot on: no road network in scene 3 \"Lot\"\n"},
-        {"load Lot\nautopilot off", kExitFinished, ""},
-        {"place Nowhere 0 0 0", kExitScriptError, "t.tour:1: no object at Nowhere\n"},
-        {"expect near Nowhere 0 0 0 1", kExitScriptError, "t.tour:1: no object at Nowhere\n"},
-        {"place Track/Sign 3 4 0\nexpect near Track/Sign 0 0 0 4.5", kExitFailedExpect,
-         "t.tour:2: expected Track/Sign within 4.5 m of (0, 0, 0), found it at (3, 4, 0), 5 m "
-         "away\n"},
-        {"place Track/Sign -1 0.25 0 45\nexpect near Track/Sign 0 0.25 0 0.9", kExitFailedExpect,
-         "t.tour:2: expected Track/Sign within 0.9 m of (0, 0.25, 0), found it at (-1, 0.25, 0), "
-         "1 m away\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        TearDown();
-        SetUp();
-        const Outcome outcome = Play(c.script);
-        EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.err, c.err);
-    }
 }
 
 // Two runs of the same script with the same seed, each in a fresh store, drive the same to the

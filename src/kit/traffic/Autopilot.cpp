@@ -38,6 +38,10 @@ Vector3 Flat(const Vector3& v) {
     return {v.x, 0.0f, v.z};
 }
 
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // Where the car is steered from (the middle of its rear axle) and its wheelbase, from the
 // wheels' centres; the car's position and a typical wheelbase while they are not known yet.
 void SteeringGeometry(const VehicleController& car, const Vector3& position, const Vector3& forward,
@@ -241,20 +245,22 @@ void Autopilot::FixedUpdate() {
         return;
     }
     // Lanes (and a traffic system) are looked for now and then while there is none.
-    relockTimer_ -= dt;
+    relockTimer_ = std::max(0.0f, relockTimer_ - dt);
     const bool look = relockTimer_ <= 0.0f;
     const engine::Transform& pose = car->transform();
     const engine::Rigidbody* body = car->rigidbody();
     const Vector3 position = body != nullptr ? body->position() : pose.position();
     const Vector3 forward =
         Flat(body != nullptr ? body->rotation() * Vector3::Forward : pose.forward()).Normalized();
-    const float speed = car->forwardSpeed();
+    const float speed = std::isfinite(car->forwardSpeed()) ? car->forwardSpeed() : 0.0f;
+    // A pose the physics lost (not finite) has no lane; lane look-ups need finite points.
+    const bool posed = Finite(position) && forward != Vector3::Zero;
 
     if (!traffic && look) {
         traffic = FindTraffic(engine());
     }
     TrafficSystem* system = traffic.Get();
-    const RoadNetwork* network = system != nullptr ? &system->network() : nullptr;
+    const RoadNetwork* network = system != nullptr && posed ? &system->network() : nullptr;
     if (network != nullptr && lane_ >= 0 && !Track(*network, position, speed, dt)) {
         lane_ = -1;
     }

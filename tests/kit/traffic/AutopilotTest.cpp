@@ -1,10 +1,9 @@
 #include "kit/traffic/Autopilot.h"
 
-#include "../vehicle/VehicleFixture.h"
-
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
 #include "kit/vehicle/OnScreenControls.h"
+#include "kit/vehicle/VehicleFixture.h"
 
 #include <gtest/gtest.h>
 
