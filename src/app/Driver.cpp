@@ -5,9 +5,13 @@
 #include "app/window/PointerRouter.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -21,8 +25,12 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "game/ads/ManagerForAds.h"
+#include "kit/traffic/Autopilot.h"
+#include "kit/traffic/TrafficSystem.h"
+#include "kit/vehicle/VehicleController.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +139,11 @@ engine::TriggerPhase ToEngine(command::Trigger::Phase phase) {
         break;
     }
     return engine::TriggerPhase::Exit;
+}
+
+std::string DescribePoint(const engine::Vector3& point) {
+    return "(" + FormatFloat(point.x) + ", " + FormatFloat(point.y) + ", " + FormatFloat(point.z) +
+           ")";
 }
 
 std::optional<PrefValue> ReadPref(const engine::PrefStore& prefs, std::string_view key) {
@@ -387,6 +400,58 @@ private:
         Frame();
     }
 
+    // ---- Driving ----
+
+    // Switches the autopilot of the active player car; it takes the wheel from the next
+    // physics step on.
+    void Do(const command::Autopilot& c) {
+        const std::string refusal =
+            std::string("cannot switch the autopilot ") + (c.on ? "on" : "off") + ": ";
+        kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+        if (car == nullptr) {
+            ScriptError(refusal + "no player car");
+        }
+        auto* pilot = car->gameObject().GetComponent<kit::traffic::Autopilot>();
+        if (!c.on) {
+            if (pilot != nullptr) {
+                pilot->SetEnabled(false);
+            }
+            return;
+        }
+        kit::traffic::TrafficSystem* traffic = kit::traffic::Autopilot::FindTraffic(engine_);
+        if (traffic == nullptr) {
+            const engine::SceneManager& scenes = engine_.scenes();
+            ScriptError(refusal + "no road network in " +
+                        DescribeScene(scenes.activeSceneIndex(), scenes.activeSceneName()));
+        }
+        if (pilot == nullptr) {
+            pilot = car->gameObject().AddComponent<kit::traffic::Autopilot>();
+        }
+        pilot->traffic = traffic;
+        pilot->vehicle = car;
+        pilot->SetEnabled(true);
+    }
+
+    // Moves the object, and its rigid body with it, at rest: physics must not pull it back
+    // nor carry on its old motion.
+    void Do(const command::Place& c) {
+        engine::GameObject& object = Find(c.path);
+        engine::Transform& transform = object.transform();
+        const engine::Vector3 position(c.x, c.y, c.z);
+        const engine::Quaternion rotation =
+            c.yaw ? engine::Quaternion::Euler(0.0f, *c.yaw, 0.0f) : transform.rotation();
+        if (auto* body = object.GetComponent<engine::Rigidbody>()) {
+            body->SetPosition(position);
+            body->SetRotation(rotation);
+            body->SetVelocity(engine::Vector3::Zero);
+            body->SetAngularVelocity(engine::Vector3::Zero);
+        }
+        transform.SetPositionAndRotation(position, rotation);
+        if (auto* car = object.GetComponent<kit::vehicle::VehicleController>()) {
+            car->ResetMotion();
+        }
+    }
+
     // ---- Store and prints ----
 
     void Do(const command::SetPref& c) {
@@ -459,6 +524,20 @@ private:
         if (!matches) {
             Expectation("expected " + DescribeScene(c.scene) + ", found " +
                         DescribeScene(index, name));
+        }
+    }
+
+    void Do(const command::ExpectNear& c) {
+        const engine::Vector3 position = Find(c.path).transform().position();
+        const engine::Vector3 point(c.x, c.y, c.z);
+        const double dx = static_cast<double>(position.x) - static_cast<double>(point.x);
+        const double dy = static_cast<double>(position.y) - static_cast<double>(point.y);
+        const double dz = static_cast<double>(position.z) - static_cast<double>(point.z);
+        const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!(distance <= static_cast<double>(c.radius))) {
+            Expectation("expected " + c.path + " within " + FormatFloat(c.radius) + " m of " +
+                        DescribePoint(point) + ", found it at " + DescribePoint(position) + ", " +
+                        FormatFloat(static_cast<float>(distance)) + " m away");
         }
     }
 

@@ -5,12 +5,16 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PrefStore.h"
+#include "kit/traffic/TrafficSystem.h"
 
 namespace app {
 
 Game::Game(const Options& options) {
     // A new game: a quit asked for by an earlier game of this process is not this one's.
     engine::Application::ClearQuit();
+    // The traffic's drivers are the game's only random source; every scene's traffic starts
+    // from the run's seed.
+    kit::traffic::TrafficSystem::SetDefaultSeed(options.seed);
     engine::Engine::Settings settings;
     settings.echoLog = options.echoLog;
     engine_ = std::make_unique<engine::Engine>(settings);

@@ -2,11 +2,15 @@
 
 #include "engine/runtime/Engine.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 namespace app {
+
+/// The seed of a run that names none: runs are repeatable by default.
+inline constexpr std::uint64_t kDefaultSeed = 0;
 
 /// The game process: an engine with the scene table registered and the store opened.
 class Game {
@@ -14,6 +18,8 @@ public:
     struct Options {
         std::filesystem::path dataDir; ///< empty: the per-user data folder
         bool echoLog = true;
+        /// Seeds every random source of the run: the same script, store and seed play the same.
+        std::uint64_t seed = kDefaultSeed;
         /// Fills the build table; empty: the game's own scenes. Tests register their own.
         std::function<void(engine::Engine&)> registerScenes = {};
     };

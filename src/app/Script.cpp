@@ -28,16 +28,19 @@ std::string Describe(const PrefValue& value) {
     if (!value.isFloat) {
         return "int " + std::to_string(value.intValue);
     }
-    const float f = value.floatValue;
-    if (std::isnan(f)) {
-        return "float nan";
+    return "float " + FormatFloat(value.floatValue);
+}
+
+std::string FormatFloat(float value) {
+    if (std::isnan(value)) {
+        return "nan";
     }
-    if (std::isinf(f)) {
-        return f > 0.0f ? "float inf" : "float -inf";
+    if (std::isinf(value)) {
+        return value > 0.0f ? "inf" : "-inf";
     }
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), f);
-    return "float " + std::string(buffer.data(), result.ptr);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
 }
 
 std::string FormatLocation(std::string_view file, int line, std::string_view message) {
@@ -410,6 +413,18 @@ const std::vector<Verb>& Verbs() {
          [](Args& a) -> Action {
              return Ad{a.Choice("complete|close", {"complete", "close"}) == 0};
          }},
+        {"autopilot", "autopilot on|off", [](Args& a) -> Action { return Autopilot{a.OnOff()}; }},
+        {"place", "place PATH X Y Z [YAW]",
+         [](Args& a) -> Action {
+             Place place{a.Path(), 0.0f, 0.0f, 0.0f, std::nullopt};
+             place.x = a.Finite("X");
+             place.y = a.Finite("Y");
+             place.z = a.Finite("Z");
+             if (!a.AtEnd()) {
+                 place.yaw = a.Finite("YAW");
+             }
+             return place;
+         }},
         {"set-pref", "set-pref KEY int|float VALUE",
          [](Args& a) -> Action {
              std::string key = a.Word("KEY");
@@ -445,6 +460,18 @@ const std::vector<Verb>& Verbs() {
          }},
         {"expect scene", "expect scene SCENE",
          [](Args& a) -> Action { return ExpectScene{a.Scene()}; }},
+        {"expect near", "expect near PATH X Y Z RADIUS",
+         [](Args& a) -> Action {
+             ExpectNear near{a.Path(), 0.0f, 0.0f, 0.0f, 0.0f};
+             near.x = a.Finite("X");
+             near.y = a.Finite("Y");
+             near.z = a.Finite("Z");
+             near.radius = a.Finite("RADIUS");
+             if (near.radius < 0.0f) {
+                 a.Fail("RADIUS must not be negative");
+             }
+             return near;
+         }},
         {"expect log", "expect log \"FRAGMENT\"",
          [](Args& a) -> Action { return ExpectLog{a.QuotedText("\"FRAGMENT\"")}; }},
     };

@@ -25,6 +25,9 @@ struct PrefValue {
 /// "int 5", "float 0.5", "float nan": the type and the shortest text that reads back the same.
 std::string Describe(const PrefValue& value);
 
+/// The shortest text that reads back as the same float ("0.1", "5", "-inf", "nan").
+std::string FormatFloat(float value);
+
 /// The commands of a playtest script, one struct each. Paths are object paths ("Lobby/Canvas/Play")
 /// or "#Tag"; see docs/playtest.md for what each one does.
 namespace command {
@@ -146,16 +149,39 @@ struct Click {
     float y; ///< finite
     bool operator==(const Click&) const = default;
 };
+/// Switches the autopilot of the player's car on or off.
+struct Autopilot {
+    bool on;
+    bool operator==(const Autopilot&) const = default;
+};
+/// Puts an object at a world position, turned to `yaw` degrees about the vertical when given.
+struct Place {
+    std::string path;
+    float x; ///< finite, like y, z and yaw
+    float y;
+    float z;
+    std::optional<float> yaw; ///< nullopt: the rotation stays as it is
+    bool operator==(const Place&) const = default;
+};
+struct ExpectNear {
+    std::string path;
+    float x; ///< finite, like y and z
+    float y;
+    float z;
+    float radius; ///< finite, >= 0
+    bool operator==(const ExpectNear&) const = default;
+};
+
 /// Writes what the window shows to a PNG file (a path of the author's choosing).
 struct Screenshot {
     std::string file; ///< not empty
     bool operator==(const Screenshot&) const = default;
 };
 
-using Action =
-    std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key, Axis, Contact,
-                 Trigger, SetPref, PrintPrefs, PrintScene, PrintLog, ExpectPref, ExpectText,
-                 ExpectActive, ExpectScene, ExpectLog, Ad, Click, Screenshot>;
+using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
+                            Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
+                            ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog,
+                            ExpectNear, Ad, Click, Screenshot, Autopilot, Place>;
 
 } // namespace command
 

@@ -8,12 +8,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -30,6 +33,15 @@ void FlushOnExit() {
             // Nothing more can be done on the way out.
         }
     }
+}
+
+/// A seed in plain decimal digits within the uint64 range: no sign, no hex, no blanks.
+bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    const auto result = std::from_chars(text.data(), end, seed);
+    return digits && result.ec == std::errc() && result.ptr == end;
 }
 
 struct Run {
@@ -85,6 +97,7 @@ int main(int argc, char** argv) {
     std::string scriptFile;
     std::string dataDir;
     std::int32_t frames = 0;
+    std::string seedText;
     bool quiet = false;
     cli.add_flag("--headless", run.headless, "Run without a window");
     auto* script = cli.add_option("--script", scriptFile,
@@ -107,6 +120,11 @@ int main(int argc, char** argv) {
             ->option_text("FILE.png");
     cli.add_flag("--stats", run.stats,
                  "Report the window's frame times on standard error every few seconds");
+    auto* seedOption =
+        cli.add_option("--seed", seedText,
+                       "Seed of every random source, 0 to 18446744073709551615 (default 0): the "
+                       "same script, data and seed play the same")
+            ->option_text("N");
     cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
     screenshot->excludes(cli.get_option("--headless"));
     try {
@@ -121,6 +139,12 @@ int main(int argc, char** argv) {
             std::cerr << "serpentine: --screenshot: " << whyNot << '\n';
             return app::kExitScriptError;
         }
+    }
+    std::uint64_t seed = app::kDefaultSeed;
+    if (seedOption->count() > 0 && !ParseSeed(seedText, seed)) {
+        std::cerr << "serpentine: --seed: '" << seedText
+                  << "' is not a whole number from 0 to 18446744073709551615\n";
+        return app::kExitScriptError;
     }
     run.interactive = script->count() == 0 && frameCount->count() == 0;
 
@@ -137,7 +161,7 @@ int main(int argc, char** argv) {
         toPlay.commands.push_back({0, app::command::Frames{frames}});
     }
 
-    app::Game game({.dataDir = dataDir, .echoLog = !quiet});
+    app::Game game({.dataDir = dataDir, .echoLog = !quiet, .seed = seed});
     liveGame = &game;
     std::atexit(FlushOnExit);
     struct Forget {

@@ -69,4 +69,39 @@ TEST_F(BinaryTest, ExitStatusTellsFailedExpectFromScriptError) {
     EXPECT_EQ(Run("--quiet --frames 3"), 0) << Read("err");
 }
 
+// The first drive (a free ride with its traffic, a run on the throttle, a pause and the way
+// out) played twice with one seed, each time into a fresh store, saves the same keys; another
+// seed plays as well. Free ride has no lanes, so the autopilot is refused there.
+TEST_F(BinaryTest, TheSameSeedSavesTheSameKeys) {
+    const std::string tour = std::string(SERPENTINE_SOURCE_DIR) + "/tours/first-drive.tour";
+    const std::string dump = Write("dump.tour", "print prefs\n");
+    const auto play = [&](const char* seed) {
+        std::filesystem::remove_all(dir_ / "data");
+        EXPECT_EQ(Run(std::string("--quiet --seed ") + seed + " --script '" + tour + "'"), 0)
+            << Read("err");
+        EXPECT_EQ(Run("--quiet --script '" + dump + "'"), 0) << Read("err");
+        return Read("out");
+    };
+    const std::string first = play("42");
+    EXPECT_NE(first.find("\"FirstRun\""), std::string::npos) << first;
+    EXPECT_EQ(play("42"), first);
+    play("18446744073709551615");
+
+    EXPECT_EQ(Run("--quiet --seed -1 --frames 1"), 2);
+    EXPECT_EQ(Read("err"),
+              "serpentine: --seed: '-1' is not a whole number from 0 to 18446744073709551615\n");
+
+    const std::string drive =
+        Write("autopilot.tour", "press Canvas/LanguagePrompt/English\n"
+                                "press Canvas/Start/Next\n"
+                                "wait 2.1\n"
+                                "press Canvas/Pages/Garage/Showroom/MainMenu/Drive\n"
+                                "frames 3\n"
+                                "autopilot on\n");
+    std::filesystem::remove_all(dir_ / "data");
+    EXPECT_EQ(Run("--quiet --script '" + drive + "'"), 2);
+    EXPECT_EQ(Read("err"), drive + ":6: cannot switch the autopilot on: no road network in scene 1 "
+                                   "\"FreeRide\"\n");
+}
+
 } // namespace

@@ -4,8 +4,10 @@
 #include "app/Game.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/DataDir.h"
@@ -14,10 +16,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "kit/traffic/Autopilot.h"
+#include "kit/traffic/RoadNetwork.h"
+#include "kit/traffic/TrafficSystem.h"
+#include "kit/vehicle/VehicleFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -63,6 +71,35 @@ private:
 
 engine::GameObject* Child(engine::Engine& e, const char* name, engine::GameObject* parent) {
     return e.CreateObject(name, &parent->transform());
+}
+
+constexpr float kRingRadius = 60.0f;
+
+// A flat ground with the test car (tagged Player) on it, heading north at (-60, 0, 0); with
+// `lanes`, a one-lane ring of 60 m radius round the origin through that point, and three traffic
+// cars.
+void BuildDrivingScene(engine::Engine& e, bool lanes) {
+    auto* ground = e.CreateObject("Ground")->AddComponent<engine::BoxCollider>();
+    ground->SetSize({400.0f, 2.0f, 400.0f});
+    ground->SetCenter({0.0f, -1.0f, 0.0f});
+    kit::vehicle::testing::Car car =
+        kit::vehicle::testing::BuildCar(e, kit::vehicle::testing::At({-kRingRadius, 0.0f, 0.0f}));
+    car.object->SetTag("Player");
+    e.CreateObject("Sign");
+    if (!lanes) {
+        return;
+    }
+    std::vector<engine::Vector3> ring;
+    for (int i = 0; i < 36; ++i) {
+        const float angle = static_cast<float>(i) * 10.0f * engine::Mathf::Deg2Rad;
+        ring.emplace_back(-kRingRadius * std::cos(angle), 0.0f, kRingRadius * std::sin(angle));
+    }
+    kit::traffic::RoadNetwork network;
+    network.AddLane(kit::traffic::LaneSpline(std::move(ring), true), 15.0f);
+    auto* traffic = e.CreateObject("Traffic")->AddComponent<kit::traffic::TrafficSystem>();
+    traffic->settings.minSpawnDistance = 40.0f;
+    traffic->SetNetwork(std::move(network));
+    traffic->SetVehicleCount(3);
 }
 
 // Scene 0 "Test": a menu with one widget of each kind, a locked button, a hidden panel and a
@@ -122,6 +159,8 @@ void RegisterTestScenes(engine::Engine& engine) {
         ghost->SetActive(false);
     });
     engine.scenes().Register(1, "Other", [](engine::Engine& e) { e.CreateObject("Other"); });
+    engine.scenes().Register(2, "Road", [](engine::Engine& e) { BuildDrivingScene(e, true); });
+    engine.scenes().Register(3, "Lot", [](engine::Engine& e) { BuildDrivingScene(e, false); });
 }
 
 class DriverTest : public ::testing::Test {
@@ -267,6 +306,22 @@ TEST_F(DriverTest, ReportsFailedExpectationsAndScriptErrors) {
         {"press Menu/Canvas/Leave\npress Menu/Canvas/Leave", kExitScriptError,
          "t.tour:2: cannot press Menu/Canvas/Leave: the object was destroyed before the "
          "frame's input point\n"},
+        // Driving: scene 3 has a car but no lanes.
+        {"autopilot on", kExitScriptError,
+         "t.tour:1: cannot switch the autopilot on: no player car\n"},
+        {"autopilot off", kExitScriptError,
+         "t.tour:1: cannot switch the autopilot off: no player car\n"},
+        {"load Lot\nautopilot on", kExitScriptError,
+         "t.tour:2: cannot switch the autopilot on: no road network in scene 3 \"Lot\"\n"},
+        {"load Lot\nautopilot off", kExitFinished, ""},
+        {"place Nowhere 0 0 0", kExitScriptError, "t.tour:1: no object at Nowhere\n"},
+        {"expect near Nowhere 0 0 0 1", kExitScriptError, "t.tour:1: no object at Nowhere\n"},
+        {"place Track/Sign 3 4 0\nexpect near Track/Sign 0 0 0 4.5", kExitFailedExpect,
+         "t.tour:2: expected Track/Sign within 4.5 m of (0, 0, 0), found it at (3, 4, 0), 5 m "
+         "away\n"},
+        {"place Track/Sign -1 0.25 0 45\nexpect near Track/Sign 0 0.25 0 0.9", kExitFailedExpect,
+         "t.tour:2: expected Track/Sign within 0.9 m of (0, 0.25, 0), found it at (-1, 0.25, 0), "
+         "1 m away\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -425,6 +480,83 @@ TEST_F(DriverTest, HeadlessClicksHitTestTheSceneAndScreenshotsAreRefused) {
     const Outcome outcome = Play("screenshot shot.png");
     EXPECT_EQ(outcome.status, kExitScriptError);
     EXPECT_EQ(outcome.err, "t.tour:1: screenshot needs the window (this run is headless)\n");
+}
+
+TEST_F(DriverTest, DrivesPlacesAndChecksPositions) {
+    const Outcome outcome = Play(R"(load Road
+wait 1
+autopilot on
+wait 10
+autopilot on                      # already on: stays on
+autopilot off
+place Sign 3 4 0
+expect near Sign 0 0 0 5
+expect near Sign 3 4.5 0 0.5
+autopilot on
+wait 2
+place Car 0 0 -100 90             # moving: stops where it is put
+frames 1
+expect near Car 0 0 -100 0.1
+autopilot off
+place Car 10 0 -100
+frames 60
+expect near Car 10 0 -100 0.1
+)");
+    EXPECT_EQ(outcome.status, kExitFinished) << outcome.err;
+    engine::GameObject* car = game_->engine().FindByPath("Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->transform().eulerAngles().y, 90.0f, 1.0f) << "the heading stays";
+    auto* pilot = car->GetComponent<kit::traffic::Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_FALSE(pilot->enabled());
+    EXPECT_LT(car->GetComponent<engine::Rigidbody>()->velocity().Magnitude(), 0.1f);
+}
+
+TEST_F(DriverTest, TheAutopilotFollowsTheRing) {
+    ASSERT_EQ(Play("load Road\nautopilot on\nwait 20\n").status, kExitFinished);
+    engine::GameObject* car = game_->engine().FindByPath("Car");
+    ASSERT_NE(car, nullptr);
+    const engine::Vector3 position = car->transform().position();
+    EXPECT_NEAR(std::hypot(position.x, position.z), kRingRadius, 1.0f);
+    EXPECT_GT(car->GetComponent<engine::Rigidbody>()->velocity().Magnitude(), 8.0f);
+}
+
+// Two runs of the same script with the same seed, each in a fresh store, drive the same to the
+// bit: the player's car and every traffic car end where the other run's did. Another seed
+// places the traffic elsewhere.
+TEST_F(DriverTest, TheSameSeedPlaysTheSameRun) {
+    const auto run = [this](std::uint64_t seed, int index) {
+        const std::filesystem::path dir = dir_ / ("run" + std::to_string(index));
+        Game game(
+            {.dataDir = dir, .echoLog = false, .seed = seed, .registerScenes = RegisterTestScenes});
+        const ParseResult parsed = ParseScript("load Road\n"
+                                               "autopilot on\n"
+                                               "wait 8\n"
+                                               "autopilot off\n"
+                                               "key up\n"
+                                               "wait 2\n"
+                                               "print prefs\n",
+                                               "t.tour");
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunScript(game, parsed.script, out, err), kExitFinished) << err.str();
+        std::vector<std::uint32_t> bits;
+        for (engine::GameObject* object : game.engine().AllObjects()) {
+            if (object->name() == "Car" || object->name() == "TrafficCar") {
+                const engine::Vector3 p = object->transform().position();
+                for (const float v : {p.x, p.y, p.z}) {
+                    bits.push_back(std::bit_cast<std::uint32_t>(v));
+                }
+            }
+        }
+        return std::make_pair(bits, out.str());
+    };
+    const auto first = run(7, 1);
+    const auto second = run(7, 2);
+    ASSERT_EQ(first.first.size(), 4u * 3u) << "the car and three traffic cars";
+    EXPECT_EQ(first, second);
+    const auto other = run(8, 3);
+    EXPECT_NE(first.first, other.first);
 }
 
 template <class T>

@@ -68,6 +68,12 @@ TEST(ScriptParse, ReadsEveryCommandForm) {
         {"ad close", Ad{false}},
         {"click 960 540.5", Click{960.0f, 540.5f}},
         {"screenshot \"shots/lobby 1.png\"", Screenshot{"shots/lobby 1.png"}},
+        {"autopilot on", Autopilot{true}},
+        {"autopilot off", Autopilot{false}},
+        {"place #Player 1 2.5 -3e2", Place{"#Player", 1.0f, 2.5f, -300.0f, std::nullopt}},
+        {"place Car 0 0 0 -90", Place{"Car", 0.0f, 0.0f, 0.0f, -90.0f}},
+        {"expect near #Player 1 2 3 0.5", ExpectNear{"#Player", 1.0f, 2.0f, 3.0f, 0.5f}},
+        {"expect near Car 0 0 0 0", ExpectNear{"Car", 0.0f, 0.0f, 0.0f, 0.0f}},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.line);
@@ -124,7 +130,7 @@ TEST(ScriptParse, RefusesBadLinesWithAReason) {
         {"expect text A = hello", "\"TEXT\" must be quoted, got 'hello'"},
         {"expect active A yes", "expected true or false, got 'yes'"},
         {"expect colour A",
-         "expect: unknown kind 'colour' (known: pref, text, active, scene, log)"},
+         "expect: unknown kind 'colour' (known: pref, text, active, scene, near, log)"},
         {"print", "print: missing what (known: prefs, scene, log)"},
         {"print prefs now", "unexpected argument 'now'"},
         {"ad skip", "expected complete or close, got 'skip'"},
@@ -132,6 +138,15 @@ TEST(ScriptParse, RefusesBadLinesWithAReason) {
         {"click inf 0", "X must be a finite number"},
         {"screenshot", "missing FILE (usage: screenshot FILE)"},
         {"screenshot \"\"", "FILE is empty"},
+        {"autopilot", "missing on|off (usage: autopilot on|off)"},
+        {"autopilot yes", "expected on or off, got 'yes'"},
+        {"place Car 1 2", "missing Z (usage: place PATH X Y Z [YAW])"},
+        {"place Car 1 nan 3", "Y must be a finite number, got 'nan'"},
+        {"place Car 1 2 3 inf", "YAW must be a finite number, got 'inf'"},
+        {"place Car 1 2 3 4 5", "unexpected argument '5'"},
+        {"expect near Car 1 2 3", "missing RADIUS (usage: expect near PATH X Y Z RADIUS)"},
+        {"expect near Car 1 2 3 -1", "RADIUS must not be negative"},
+        {"expect near Car 1 2 3 inf", "RADIUS must be a finite number, got 'inf'"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.line);

@@ -25,7 +25,10 @@ using engine::Vector3;
 
 namespace {
 
-constexpr std::uint64_t kDefaultSeed = 0x5EED7AFF1Cu;
+std::uint64_t& DefaultSeed() {
+    static std::uint64_t seed = 0x5EED7AFF1Cu;
+    return seed;
+}
 // Height of a car's middle above its origin, for the view test.
 constexpr float kCarMiddle = 0.7f;
 // The default car's body: it starts this high, so it clears the road.
@@ -78,7 +81,7 @@ bool FootprintsOverlap(const Vector3& pa, const Vector3& da, float halfLengthA, 
 
 TrafficSystem::TrafficSystem()
     : network_(std::make_unique<RoadNetwork>()),
-      model_(std::make_unique<TrafficModel>(*network_, settings.idm)), random_(kDefaultSeed) {}
+      model_(std::make_unique<TrafficModel>(*network_, settings.idm)), random_(DefaultSeed()) {}
 
 TrafficSystem::~TrafficSystem() = default;
 
@@ -114,6 +117,10 @@ void TrafficSystem::SetNetwork(RoadNetwork network) {
 
 void TrafficSystem::SetSeed(std::uint64_t seed) {
     random_ = engine::Random(seed);
+}
+
+void TrafficSystem::SetDefaultSeed(std::uint64_t seed) {
+    DefaultSeed() = seed;
 }
 
 GameObject* TrafficSystem::carObject(int index) const {

@@ -64,6 +64,8 @@ public:
 
     /// Restarts the random source (the same seed gives the same traffic).
     void SetSeed(std::uint64_t seed);
+    /// The seed every traffic system created from now on starts with (the run's seed).
+    static void SetDefaultSeed(std::uint64_t seed);
 
     /// The player's car; when missing, the object tagged "Player" is looked up each time.
     engine::Ref<engine::Transform> player;
@@ -83,6 +85,8 @@ public:
     long long spawnCount() const { return spawns_; }
     long long recycleCount() const { return recycles_; }
     const TrafficModel& model() const { return *model_; }
+    /// For tools and tests that move or hold cars: keep the number of cars as it is.
+    TrafficModel& model() { return *model_; }
     /// The view used for spawning and recycling, as of the last frame.
     const ViewVolume& view() const { return view_; }
 

@@ -73,6 +73,46 @@ inline CarOptions At(const Vector3& position, float yaw = 0.0f,
     return options;
 }
 
+/// The test car in `engine`, as the range builds it.
+inline Car BuildCar(engine::Engine& engine, const CarOptions& options = {}) {
+    engine::Engine::BuildScope scope(engine);
+    Car car;
+    car.object = engine.CreateObject("Car");
+    car.object->SetLayer(options.layer);
+    car.object->transform().SetPositionAndRotation(options.position, options.rotation);
+    car.body = car.object->AddComponent<engine::Rigidbody>();
+    car.body->SetMass(options.mass);
+    car.body->SetCenterOfMass(Vector3(0.0f, 0.5f, 0.1f));
+    auto* shell = car.object->AddComponent<engine::BoxCollider>();
+    shell->SetCenter(Vector3(0.0f, kBodyBottom + 0.56f, 0.0f));
+    shell->SetSize(Vector3(1.8f, 1.12f, 4.4f));
+    car.controller = car.object->AddComponent<VehicleController>();
+    struct Mount {
+        const char* name;
+        float x;
+        float z;
+        bool front;
+    };
+    for (const Mount& m : {Mount{"WheelFL", -kHalfTrack, kFrontAxle, true},
+                           Mount{"WheelFR", kHalfTrack, kFrontAxle, true},
+                           Mount{"WheelRL", -kHalfTrack, kRearAxle, false},
+                           Mount{"WheelRR", kHalfTrack, kRearAxle, false}}) {
+        engine::GameObject* mount = engine.CreateObject(m.name, &car.object->transform());
+        mount->transform().SetLocalPosition(Vector3(m.x, kWheelHeight, m.z));
+        WheelSetup wheel;
+        wheel.mountName = m.name;
+        wheel.steer = m.front;
+        wheel.drive = !m.front;
+        wheel.handbrake = !m.front;
+        car.controller->wheels.push_back(wheel);
+    }
+    car.controller->SetPreset(options.preset);
+    if (options.configure) {
+        options.configure(*car.controller);
+    }
+    return car;
+}
+
 class Range {
 public:
     explicit Range(float physicsStep = 0.02f) {
@@ -151,44 +191,7 @@ public:
                         0.6f, 20.0f);
     }
 
-    Car AddCar(const CarOptions& options = {}) {
-        engine::Engine::BuildScope scope(*engine_);
-        Car car;
-        car.object = engine_->CreateObject("Car");
-        car.object->SetLayer(options.layer);
-        car.object->transform().SetPositionAndRotation(options.position, options.rotation);
-        car.body = car.object->AddComponent<engine::Rigidbody>();
-        car.body->SetMass(options.mass);
-        car.body->SetCenterOfMass(Vector3(0.0f, 0.5f, 0.1f));
-        auto* shell = car.object->AddComponent<engine::BoxCollider>();
-        shell->SetCenter(Vector3(0.0f, kBodyBottom + 0.56f, 0.0f));
-        shell->SetSize(Vector3(1.8f, 1.12f, 4.4f));
-        car.controller = car.object->AddComponent<VehicleController>();
-        struct Mount {
-            const char* name;
-            float x;
-            float z;
-            bool front;
-        };
-        for (const Mount& m : {Mount{"WheelFL", -kHalfTrack, kFrontAxle, true},
-                               Mount{"WheelFR", kHalfTrack, kFrontAxle, true},
-                               Mount{"WheelRL", -kHalfTrack, kRearAxle, false},
-                               Mount{"WheelRR", kHalfTrack, kRearAxle, false}}) {
-            engine::GameObject* mount = engine_->CreateObject(m.name, &car.object->transform());
-            mount->transform().SetLocalPosition(Vector3(m.x, kWheelHeight, m.z));
-            WheelSetup wheel;
-            wheel.mountName = m.name;
-            wheel.steer = m.front;
-            wheel.drive = !m.front;
-            wheel.handbrake = !m.front;
-            car.controller->wheels.push_back(wheel);
-        }
-        car.controller->SetPreset(options.preset);
-        if (options.configure) {
-            options.configure(*car.controller);
-        }
-        return car;
-    }
+    Car AddCar(const CarOptions& options = {}) { return BuildCar(*engine_, options); }
 
     /// Runs frames for `seconds` of game time; `drive` (optional) sets the input before each
     /// frame from the time since the call, and may return false to stop early.
