@@ -448,9 +448,9 @@ engine::MeshGeometry Terrain(const PassRoad& road) {
     const int columns = static_cast<int>(std::ceil((high.x - low.x) / kTerrainCell));
     const int rows = static_cast<int>(std::ceil((high.z - low.z) / kTerrainCell));
 
-    // Every fifth point of the road, for the broad shape of the ground.
+    // Every tenth point of the road (20 m apart), for the broad shape of the ground.
     std::vector<Vector3> coarse;
-    for (std::size_t i = 0; i < road.samples.size(); i += 5) {
+    for (std::size_t i = 0; i < road.samples.size(); i += 10) {
         coarse.push_back(road.samples[i].position);
     }
     const SampleGrid near(road, kClearRadius);

@@ -44,12 +44,14 @@ engine::MeshGeometry RailChunk(const PassRoad& road, int first, int last, bool w
 /// The mountain around the road: a height field that stays below the road near it, rises
 /// away from it and falls into a gorge under the bridge.
 engine::MeshGeometry Terrain(const PassRoad& road);
-/// Where the bridge's piers stand (on the gorge's floor) and how tall they are.
+/// A pier of the bridge: its foot (on the gorge's floor), its height up to the deck, and the
+/// road's heading over it in degrees.
 struct Pier {
     engine::Vector3 base;
     float height = 0.0f;
     float heading = 0.0f;
 };
+/// The bridge's piers, every 40 m along it.
 std::vector<Pier> BridgePiers(const PassRoad& road);
 
 } // namespace content::driving

@@ -16,7 +16,6 @@
 #include "kit/traffic/TrafficSystem.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,12 +69,11 @@ std::shared_ptr<engine::Material> Paint(std::string name, const engine::Color& c
 }
 
 std::string Numbered(const char* stem, int number) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02d", number);
-    return std::string(stem) + digits;
+    const std::string digits = std::to_string(number);
+    return std::string(stem) + (digits.size() < 2 ? "0" : "") + digits;
 }
 
-/// An object drawing the registered mesh `mesh`; with `collider`, colliding as those triangles.
+/// An object drawing `geometry`, registered as the mesh `mesh`.
 engine::GameObject* MeshPart(engine::Engine& engine, engine::Transform& parent, std::string name,
                              const std::string& mesh, engine::MeshGeometry geometry,
                              std::vector<std::shared_ptr<engine::Material>> materials) {
