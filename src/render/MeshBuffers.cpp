@@ -76,8 +76,18 @@ bool MeshBuffers::Build(const MeshLibrary& library, std::string* error) {
 }
 
 void MeshBuffers::Sync(const MeshLibrary& library) {
+    for (std::size_t id = 0; id < meshes_.size(); ++id) {
+        const std::uint64_t revision = library.revision(static_cast<int>(id));
+        if (meshes_[id].revision != revision) {
+            Free(meshes_[id]);
+            meshes_[id] = Upload(library.mesh(static_cast<int>(id)));
+            meshes_[id].revision = revision;
+        }
+    }
     while (static_cast<int>(meshes_.size()) < library.size()) {
-        meshes_.push_back(Upload(library.mesh(static_cast<int>(meshes_.size()))));
+        const auto id = static_cast<int>(meshes_.size());
+        meshes_.push_back(Upload(library.mesh(id)));
+        meshes_.back().revision = library.revision(id);
     }
     bound_ = 0; // uploading binds vertex arrays
 }

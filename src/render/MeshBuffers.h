@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 
     /// Uploads the sky triangle and what `library` holds; false with a reason on a GL error.
     bool Build(const MeshLibrary& library, std::string* error);
-    /// Uploads the meshes the library gained since the last call.
+    /// Uploads the meshes the library gained or rebuilt since the last call.
     void Sync(const MeshLibrary& library);
     void Release();
 
@@ -42,6 +43,7 @@ private:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         std::vector<Range> subMeshes;
+        std::uint64_t revision = 0; // the library's revision of the mesh uploaded
     };
 
     static GpuMesh Upload(const MeshData& mesh);

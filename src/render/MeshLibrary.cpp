@@ -1,5 +1,7 @@
 #include "render/MeshLibrary.h"
 
+#include "engine/render/MeshGeometry.h"
+#include "engine/render/MeshRegistry.h"
 #include "render/CarModels.h"
 
 #include <cstddef>
@@ -23,9 +25,47 @@ MeshLibrary::MeshLibrary() {
     for (int k = 0; k < kMeshKindCount; ++k) {
         meshes_.push_back(BuildMesh(static_cast<MeshKind>(k)));
     }
+    revisions_.assign(meshes_.size(), 0);
 }
 
-MeshLibrary::Lookup MeshLibrary::Find(const std::string& name) {
+MeshData MeshFromGeometry(const engine::MeshGeometry& geometry) {
+    MeshData mesh;
+    mesh.vertices.reserve(geometry.positions.size());
+    for (std::size_t i = 0; i < geometry.positions.size(); ++i) {
+        const engine::Vector3 normal =
+            i < geometry.normals.size() ? geometry.normals[i].Normalized() : engine::Vector3::Zero;
+        mesh.vertices.push_back({geometry.positions[i],
+                                 normal == engine::Vector3::Zero ? engine::Vector3::Up : normal});
+    }
+    mesh.indices = geometry.indices;
+    std::uint32_t first = 0;
+    for (const std::uint32_t count : geometry.subMeshCounts) {
+        mesh.subMeshes.push_back({first, count});
+        first += count;
+    }
+    if (mesh.subMeshes.empty()) {
+        mesh.subMeshes.push_back({0, static_cast<std::uint32_t>(mesh.indices.size())});
+    }
+    return mesh;
+}
+
+MeshLibrary::Lookup MeshLibrary::Find(const std::string& name,
+                                      const engine::MeshRegistry* registry) {
+    if (const engine::MeshRegistry::Entry* entry =
+            registry != nullptr ? registry->Find(name) : nullptr) {
+        auto [slot, added] = registered_.try_emplace(name);
+        if (added) {
+            meshes_.push_back(MeshFromGeometry(entry->geometry));
+            revisions_.push_back(entry->revision);
+            slot->second = {size() - 1, entry->revision};
+        } else if (slot->second.revision != entry->revision) {
+            const auto id = static_cast<std::size_t>(slot->second.id);
+            meshes_[id] = MeshFromGeometry(entry->geometry);
+            revisions_[id] = entry->revision;
+            slot->second.revision = entry->revision;
+        }
+        return {slot->second.id, true, added};
+    }
     if (const auto found = names_.find(name); found != names_.end()) {
         return found->second;
     }
@@ -36,6 +76,7 @@ MeshLibrary::Lookup MeshLibrary::Find(const std::string& name) {
         lookup.id = model->second; // the same part on another car
     } else if (std::optional<MeshData> built = BuildCarModel(name)) {
         meshes_.push_back(std::move(*built));
+        revisions_.push_back(0);
         lookup.id = size() - 1;
         models_.emplace(ModelKey(name), lookup.id);
     } else {
@@ -50,6 +91,10 @@ MeshLibrary::Lookup MeshLibrary::Find(const std::string& name) {
 const MeshData& MeshLibrary::mesh(int id) const {
     const bool valid = id >= 0 && id < size();
     return meshes_[static_cast<std::size_t>(valid ? id : static_cast<int>(MeshKind::Box))];
+}
+
+std::uint64_t MeshLibrary::revision(int id) const {
+    return id >= 0 && id < size() ? revisions_[static_cast<std::size_t>(id)] : 0;
 }
 
 } // namespace render

@@ -7,6 +7,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 
@@ -29,6 +30,7 @@ constexpr float kInvisibleAlpha = 1e-3f;
 
 void SceneWalk::Collect(engine::Engine& engine, float aspect) {
     log_ = &engine.log();
+    registry_ = &engine.meshes();
     opaque_.clear();
     transparent_.clear();
     lights_.clear();
@@ -147,7 +149,7 @@ void SceneWalk::AddLight(const engine::Light& light) {
 }
 
 int SceneWalk::Resolve(const std::string& meshName) {
-    const MeshLibrary::Lookup lookup = library_.Find(meshName);
+    const MeshLibrary::Lookup lookup = library_.Find(meshName, registry_);
     if (!lookup.known && lookup.firstTime && log_ != nullptr) {
         log_->Warning("Renderer: no mesh named \"" + meshName + "\"; drawing a box instead");
     }

@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class Engine;
 class Log;
+class MeshRegistry;
 class MeshRenderer;
 class Transform;
 } // namespace engine
@@ -112,6 +113,7 @@ private:
     std::vector<engine::Camera*> cameras_;
     MeshLibrary library_;
     engine::Log* log_ = nullptr;
+    const engine::MeshRegistry* registry_ = nullptr;
     bool usesDefaultLight_ = false;
     int visitedObjects_ = 0;
 };

@@ -14,7 +14,6 @@
 #include "game/lobby/ChangeTrafficRank.h"
 #include "game/ranked/PerevallWinOrLose.h"
 #include "game/ranked/RunReward.h"
-#include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
 
 #include <gtest/gtest.h>
@@ -68,19 +67,13 @@ protected:
         }
     }
 
-    /// Lays a straight two-way road through the car's spawn point (the pass is built by its
-    /// own section) and returns the paths of the first `wanted` traffic cars on it.
+    /// The paths of the first `wanted` traffic cars on the pass's lanes.
     std::vector<std::string> TrafficOnTheRoad(std::string_view scene, int wanted) {
         auto* traffic = engine().FindObjectOfType<kit::traffic::TrafficSystem>();
         EXPECT_NE(traffic, nullptr);
         if (traffic == nullptr) {
             return {};
         }
-        kit::traffic::RoadNetwork road;
-        road.AddRoad({{0.0f, 0.0f, -600.0f}, {0.0f, 0.0f, 3600.0f}}, false,
-                     {{1.75f, kit::traffic::LaneDirection::Forward},
-                      {-1.75f, kit::traffic::LaneDirection::Backward}});
-        traffic->SetNetwork(std::move(road));
         std::vector<std::string> paths;
         for (int frame = 0; frame < 600 && static_cast<int>(paths.size()) < wanted; ++frame) {
             engine().RunFrame();

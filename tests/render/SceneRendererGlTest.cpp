@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshGeometry.h"
+#include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
@@ -194,6 +196,33 @@ TEST_F(RenderGl, AModelNamedForTheFirstTimeMidRunIsUploadedAndDrawn) {
     const std::vector<Pixel> pixels = Draw(1);
     EXPECT_TRUE(BoxRed(At(pixels, kSize / 2, kSize / 2)));
     EXPECT_EQ(renderer_.frameStats().drawCalls, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(engine_.log().Contains("no mesh named"));
+}
+
+TEST_F(RenderGl, ARegisteredMeshIsUploadedDrawnAndUploadedAgainWhenItChanges) {
+    BuildRedBox();
+    // A square facing the camera, half a metre across: it covers the centre pixel only
+    // once it is moved there.
+    engine::MeshGeometry square;
+    square.normals.assign(4, {0.0f, 0.0f, -1.0f});
+    square.indices = {0, 1, 2, 2, 1, 3};
+    const auto place = [&square](float x) {
+        square.positions = {{x - 0.25f, -0.25f, 0.0f},
+                            {x - 0.25f, 0.25f, 0.0f},
+                            {x + 0.25f, -0.25f, 0.0f},
+                            {x + 0.25f, 0.25f, 0.0f}};
+        return square;
+    };
+    ASSERT_TRUE(engine_.meshes().Register("Sign", place(2.0f)));
+    box_->SetMesh("Sign");
+    box_->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(Backdrop(At(Draw(1), kSize / 2, kSize / 2)));
+    EXPECT_EQ(renderer_.frameStats().drawCalls, 2);
+
+    ASSERT_TRUE(engine_.meshes().Register("Sign", place(0.0f)));
+    const Pixel centre = At(Draw(1), kSize / 2, kSize / 2);
+    EXPECT_TRUE(BoxRed(centre)) << centre.r << " " << centre.g << " " << centre.b;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(engine_.log().Contains("no mesh named"));
 }

@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshGeometry.h"
+#include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "render/Matrices.h"
@@ -265,6 +267,43 @@ TEST_F(RenderSceneWalk, CarModelsResolveOncePerShapeWhicheverCarNamesThem) {
     EXPECT_EQ(rimItems[0].color, face);
     EXPECT_EQ(rimItems[1].color, lip);
     EXPECT_FALSE(engine_.log().Contains("no mesh named", engine::LogLevel::Warning));
+}
+
+TEST_F(RenderSceneWalk, RegisteredMeshesDrawByNameAndAreRebuiltWhenTheirGeometryChanges) {
+    // Two sub-meshes: a quad of two triangles, then one more triangle.
+    engine::MeshGeometry strip;
+    strip.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, {2, 0, 0}};
+    strip.normals.assign(5, {0.0f, 2.0f, 0.0f});
+    strip.indices = {0, 1, 2, 2, 1, 3, 2, 3, 4};
+    strip.subMeshCounts = {6, 3};
+    ASSERT_TRUE(engine_.meshes().Register("Road", strip));
+    engine::MeshRenderer* road = Part("Road", "Road", {Paint(Color::Black), Paint(Color::White)});
+    engine::MeshRenderer* other = Part("Other", "Road");
+    Collect();
+    const std::vector<DrawItem> items = ItemsOf(road);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].color, Color::White);
+    const int id = items[0].mesh;
+    EXPECT_EQ(ItemsOf(other)[0].mesh, id);
+    const render::MeshData& mesh = walk_.library().mesh(id);
+    EXPECT_EQ(mesh.vertices.size(), 5u);
+    EXPECT_EQ(mesh.vertices[0].normal, Vector3::Up);
+    EXPECT_EQ(mesh.subMeshes[1].firstIndex, 6u);
+    const auto revision = walk_.library().revision(id);
+
+    // New geometry under the name: the same id, rebuilt, under a new revision; one sub-mesh now.
+    strip.subMeshCounts.clear();
+    ASSERT_TRUE(engine_.meshes().Register("Road", strip));
+    Collect();
+    EXPECT_EQ(ItemsOf(road).size(), 1u);
+    EXPECT_EQ(ItemsOf(road)[0].mesh, id);
+    EXPECT_NE(walk_.library().revision(id), revision);
+
+    // Gone from the registry, the name is an unknown mesh again.
+    engine_.meshes().Clear();
+    Collect();
+    EXPECT_EQ(ItemsOf(road)[0].mesh, static_cast<int>(render::MeshKind::Box));
+    EXPECT_TRUE(engine_.log().Contains("no mesh named \"Road\"", engine::LogLevel::Warning));
 }
 
 TEST_F(RenderSceneWalk, ViewsThroughTheMainCamera) {

@@ -1,7 +1,202 @@
 #include "content/driving/DrivingParts.h"
+#include "content/driving/PassGeometry.h"
+#include "content/driving/PassRoad.h"
+#include "engine/log/Log.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "kit/traffic/LaneSpline.h"
+#include "kit/traffic/RoadNetwork.h"
+#include "kit/traffic/TrafficSystem.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The mountain pass: the road in chunks of one mesh each (drawn, and colliding as its
+// triangles), guard rails both sides all the way (their colliders are upright walls), a
+// turning bay at either end, the mountain around it, the bridge's piers, and the lanes the
+// traffic drives both ways, looping round the bays.
 
 namespace content::driving {
 
-void BuildPass(DrivingParts& /*parts*/, bool /*winter*/) {}
+namespace {
+
+/// Road drawn and collided as one mesh per this much of its length.
+constexpr float kChunkLength = 250.0f;
+/// The traffic's speed on the open road; the network slows it for the bends.
+constexpr float kSpeedLimit = 65.0f / 3.6f;
+/// The car starts this far up the road, and the finish stands this far before its end.
+constexpr float kStartDistance = 10.0f;
+constexpr float kFinishDistance = 10.0f;
+/// The car's origin is on the ground under its wheels: it is dropped from just above it.
+constexpr float kSpawnClearance = 0.05f;
+/// Traffic appears no nearer than the player sees along the pass.
+constexpr float kViewDistance = 280.0f;
+/// Grip of packed snow relative to dry asphalt.
+constexpr float kSnowGrip = 0.6f;
+
+/// The colours of one season.
+struct PassLook {
+    engine::Color asphalt, marking, verge, steel, railTop, slope, rock, concrete;
+};
+
+const PassLook& LookFor(bool winter) {
+    static const PassLook summer{{0.22f, 0.23f, 0.24f, 1.0f}, {0.92f, 0.92f, 0.88f, 1.0f},
+                                 {0.46f, 0.42f, 0.35f, 1.0f}, {0.62f, 0.64f, 0.66f, 1.0f},
+                                 {0.7f, 0.72f, 0.74f, 1.0f},  {0.3f, 0.43f, 0.22f, 1.0f},
+                                 {0.47f, 0.45f, 0.42f, 1.0f}, {0.62f, 0.62f, 0.6f, 1.0f}};
+    // Frosted asphalt, snow on the verges, the rails' tops and the gentler slopes.
+    static const PassLook winter_{{0.48f, 0.51f, 0.55f, 1.0f}, {0.84f, 0.86f, 0.9f, 1.0f},
+                                  {0.9f, 0.93f, 0.97f, 1.0f},  {0.58f, 0.61f, 0.65f, 1.0f},
+                                  {0.95f, 0.96f, 0.99f, 1.0f}, {0.93f, 0.95f, 0.99f, 1.0f},
+                                  {0.52f, 0.54f, 0.58f, 1.0f}, {0.66f, 0.68f, 0.7f, 1.0f}};
+    return winter ? winter_ : summer;
+}
+
+std::shared_ptr<engine::Material> Paint(std::string name, const engine::Color& color) {
+    auto material = std::make_shared<engine::Material>(std::move(name));
+    material->SetColor(color);
+    return material;
+}
+
+std::string Numbered(const char* stem, int number) {
+    const std::string digits = std::to_string(number);
+    return std::string(stem) + (digits.size() < 2 ? "0" : "") + digits;
+}
+
+/// An object drawing `geometry`, registered as the mesh `mesh`.
+engine::GameObject* MeshPart(engine::Engine& engine, engine::Transform& parent, std::string name,
+                             const std::string& mesh, engine::MeshGeometry geometry,
+                             std::vector<std::shared_ptr<engine::Material>> materials) {
+    engine::GameObject* part = engine.CreateObject(std::move(name), &parent);
+    engine.meshes().Register(mesh, std::move(geometry));
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(mesh);
+    renderer->SetSharedMaterials(std::move(materials));
+    return part;
+}
+
+/// Sample ranges of the chunks, each sharing its first sample with the last of the one before.
+std::vector<std::pair<int, int>> Chunks(const PassRoad& road) {
+    std::vector<std::pair<int, int>> chunks;
+    int first = 0;
+    for (int i = 1; i < static_cast<int>(road.samples.size()); ++i) {
+        const bool last = i + 1 == static_cast<int>(road.samples.size());
+        if (last || road.samples[static_cast<std::size_t>(i)].s -
+                            road.samples[static_cast<std::size_t>(first)].s >=
+                        kChunkLength) {
+            chunks.emplace_back(first, i);
+            first = i;
+        }
+    }
+    return chunks;
+}
+
+void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const PassRoad& road,
+                      const PassLook& look) {
+    const std::vector<std::shared_ptr<engine::Material>> surface = {
+        Paint("PassAsphalt", look.asphalt), Paint("PassMarking", look.marking),
+        Paint("PassVerge", look.verge)};
+    const std::vector<std::shared_ptr<engine::Material>> rails = {
+        Paint("PassRailSteel", look.steel), Paint("PassRailTop", look.railTop)};
+    engine::Transform& roadRoot = engine.CreateObject("Road", &pass)->transform();
+    engine::Transform& railRoot = engine.CreateObject("Rails", &pass)->transform();
+    int number = 0;
+    for (const auto& [first, last] : Chunks(road)) {
+        const std::string name = Numbered("Chunk", number);
+        engine::MeshGeometry strip = RoadChunk(road, first, last);
+        engine::MeshCollider* ground =
+            MeshPart(engine, roadRoot, name, "Pass/" + Numbered("Road", number), strip, surface)
+                ->AddComponent<engine::MeshCollider>();
+        ground->SetMesh(strip);
+        MeshPart(engine, railRoot, name, "Pass/" + Numbered("Rail", number),
+                 RailChunk(road, first, last, false), rails)
+            ->AddComponent<engine::MeshCollider>()
+            ->SetMesh(RailChunk(road, first, last, true));
+        ++number;
+    }
+}
+
+void BuildSurroundings(engine::Engine& engine, engine::Transform& pass, const PassRoad& road,
+                       const PassLook& look) {
+    MeshPart(engine, pass, "Terrain", "Pass/Terrain", Terrain(road),
+             {Paint("PassSlope", look.slope), Paint("PassRock", look.rock)});
+    engine::Transform& piers = engine.CreateObject("Piers", &pass)->transform();
+    const auto concrete = Paint("PassConcrete", look.concrete);
+    int number = 0;
+    for (const Pier& pier : BridgePiers(road)) {
+        engine::GameObject* part = engine.CreateObject(Numbered("Pier", number++), &piers);
+        part->transform().SetPosition(pier.base + engine::Vector3::Up * (0.5f * pier.height));
+        part->transform().SetEulerAngles({0.0f, pier.heading, 0.0f});
+        part->transform().SetLocalScale({8.0f, pier.height, 2.5f});
+        auto* renderer = part->AddComponent<engine::MeshRenderer>();
+        renderer->SetMesh("box");
+        renderer->SetSharedMaterial(concrete);
+    }
+}
+
+/// Both lanes of the road, joined into one circuit by loops round the turning bays.
+kit::traffic::RoadNetwork Lanes(const PassRoad& road) {
+    using kit::traffic::LaneDirection;
+    kit::traffic::RoadNetwork network;
+    const float offset = 0.5f * RoadProfile::kLaneWidth;
+    const std::vector<int> lanes =
+        network.AddRoad(road.CentreLine(), false,
+                        {{offset, LaneDirection::Forward, kSpeedLimit},
+                         {-offset, LaneDirection::Backward, kSpeedLimit}},
+                        RoadProfile::kLaneWidth);
+    const int endLoop = network.AddLane(
+        kit::traffic::LaneSpline(TurningBay::At(road, false).LoopLane(), false), kSpeedLimit);
+    const int startLoop = network.AddLane(
+        kit::traffic::LaneSpline(TurningBay::At(road, true).LoopLane(), false), kSpeedLimit);
+    network.Link(lanes[0], endLoop);
+    network.Link(endLoop, lanes[1]);
+    network.Link(lanes[1], startLoop);
+    network.Link(startLoop, lanes[0]);
+    return network;
+}
+
+} // namespace
+
+void BuildPass(DrivingParts& parts, bool winter) {
+    engine::Engine& engine = parts.engine;
+    if (parts.world == nullptr) {
+        engine.log().Error("Pass: the scene has no world root to build in");
+        return;
+    }
+    const PassRoad road = LayRoad(PassSegments(), engine::Vector3::Zero, 0.0f);
+    const PassLook& look = LookFor(winter);
+    engine::Transform& pass = engine.CreateObject("Pass", parts.world)->transform();
+    BuildRoadObjects(engine, pass, road, look);
+    BuildSurroundings(engine, pass, road, look);
+    parts.groundBuilt = true;
+
+    if (engine::Transform* spawn = parts.world->Find("CarSpawn")) {
+        const RoadSample& start = road.At(kStartDistance);
+        spawn->SetPosition(start.position + engine::Vector3::Up * kSpawnClearance);
+        spawn->SetEulerAngles({0.0f, start.heading, 0.0f});
+    }
+    const RoadSample& finish = road.At(road.length() - kFinishDistance);
+    parts.finishPosition = finish.position;
+    parts.finishYaw = finish.heading;
+
+    auto* traffic =
+        engine.CreateObject("Traffic", parts.world)->AddComponent<kit::traffic::TrafficSystem>();
+    traffic->settings.viewDistance = kViewDistance;
+    traffic->SetNetwork(Lanes(road));
+    parts.traffic = traffic;
+    if (winter) {
+        parts.roadGrip = kSnowGrip;
+    }
+}
 
 } // namespace content::driving

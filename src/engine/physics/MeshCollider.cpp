@@ -26,6 +26,10 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
     ShapeChanged();
 }
 
+void MeshCollider::SetMesh(const MeshGeometry& geometry) {
+    SetMesh(geometry.positions, std::vector<int>(geometry.indices.begin(), geometry.indices.end()));
+}
+
 void MeshCollider::SetConvex(bool convex) {
     if (convex_ != convex) {
         convex_ = convex;

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshGeometry.h"
 
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     /// not a multiple of three or an index outside `vertices` is refused with an error line
     /// (the collider keeps its previous mesh).
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
+    /// The same with every triangle of `geometry` (a mesh registered for drawing, say).
+    void SetMesh(const MeshGeometry& geometry);
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
 

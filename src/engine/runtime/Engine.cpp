@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRegistry.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Resources.h"
 #include "engine/runtime/RoutineScheduler.h"
@@ -31,6 +32,7 @@ Engine::Engine(const Settings& settings)
       scenes_(std::make_unique<SceneManager>(*this)),
       resources_(std::make_unique<Resources>(*this)), input_(std::make_unique<Input>()),
       quality_(std::make_unique<QualitySettings>()), audio_(std::make_unique<AudioSettings>()),
+      meshes_(std::make_unique<MeshRegistry>(*log_)),
       physics_(std::make_unique<PhysicsWorld>(*this)) {
     log_->SetEcho(settings.echoLog);
     time_->SetFixedDeltaTime(settings.physicsStep);
@@ -396,6 +398,8 @@ void Engine::SwapScene(int index, const std::string& name,
     // Flushed once the old scene is gone, so whatever its disable and destroy steps wrote is
     // on disk too.
     prefs_->Save();
+    // Registered geometry belongs to the scene that registered it.
+    meshes_->Clear();
     // The old scene is gone while it is still the active one; the new scene's creation steps
     // see themselves in place.
     scenes_->activeIndex_ = index;

@@ -16,6 +16,7 @@ namespace engine {
 class AudioSettings;
 class Input;
 class Log;
+class MeshRegistry;
 class PhysicsWorld;
 class PrefStore;
 class QualitySettings;
@@ -69,6 +70,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     QualitySettings& quality() { return *quality_; }
     AudioSettings& audio() { return *audio_; }
+    /// Geometry the active scene registered for its renderers and colliders.
+    MeshRegistry& meshes() { return *meshes_; }
     RoutineScheduler& routines() { return *routines_; }
 
     // ---- Objects ----
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<QualitySettings> quality_;
     std::unique_ptr<AudioSettings> audio_;
+    std::unique_ptr<MeshRegistry> meshes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;

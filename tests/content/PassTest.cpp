@@ -1,0 +1,251 @@
+// The mountain pass of the ranked runs: the road's layout, the scene built on
+// it (a surface without holes, guard rails that collide, the start and the
+// finish at the road's ends), and the traffic driving it both ways.
+
+#include "LobbyPlayFixture.h"
+
+#include "content/SceneTable.h"
+#include "content/driving/PassRoad.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/SceneManager.h"
+#include "kit/traffic/TrafficSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace content::test {
+namespace {
+
+using driving::PassRoad;
+using driving::RoadProfile;
+using driving::RoadSample;
+using engine::Vector3;
+
+const PassRoad& Road() {
+    static const PassRoad road = driving::LayRoad(driving::PassSegments(), Vector3::Zero, 0.0f);
+    return road;
+}
+
+bool Under(const engine::Transform* node, const std::string& name) {
+    for (; node != nullptr; node = node->parent()) {
+        if (node->gameObject().name() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(PassLayout, ALongClimbThroughHairpinsThatNeverCrossesItself) {
+    const PassRoad& road = Road();
+    EXPECT_GE(road.length(), 3000.0f);
+
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    float steepest = 0.0f;
+    for (std::size_t i = 1; i < road.samples.size(); ++i) {
+        const RoadSample& a = road.samples[i - 1];
+        const RoadSample& b = road.samples[i];
+        lowest = std::min(lowest, b.position.y);
+        highest = std::max(highest, b.position.y);
+        const Vector3 step = b.position - a.position;
+        steepest = std::max(steepest, std::abs(step.y) / Vector3{step.x, 0.0f, step.z}.Magnitude());
+        // Samples are evenly spaced along the road, so the lanes follow it closely.
+        EXPECT_LE(step.Magnitude(), 2.01f) << "at " << a.s;
+    }
+    EXPECT_GE(highest - lowest, 100.0f);
+    EXPECT_LE(steepest, 0.081f);
+    EXPECT_NEAR(road.samples.front().position.y, 0.0f, 1e-4f);
+    // Flat ends: the car waits at the start without rolling.
+    EXPECT_LT(std::abs(road.samples[5].forward.y), 1e-4f);
+    EXPECT_LT(std::abs(road.samples.back().forward.y), 1e-3f);
+
+    // A hairpin: the heading turns by 170 degrees or more within 80 m of road.
+    int hairpins = 0;
+    for (std::size_t i = 0; i < road.samples.size();) {
+        std::size_t j = i;
+        while (j + 1 < road.samples.size() && road.samples[j + 1].s - road.samples[i].s <= 80.0f) {
+            ++j;
+        }
+        if (std::abs(road.samples[j].heading - road.samples[i].heading) >= 170.0f) {
+            ++hairpins;
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    EXPECT_GE(hairpins, 4);
+
+    // Stretches of road apart along it are apart on the ground too, or far above
+    // each other.
+    for (std::size_t i = 0; i < road.samples.size(); i += 2) {
+        for (std::size_t j = i + 1; j < road.samples.size(); j += 2) {
+            const RoadSample& a = road.samples[i];
+            const RoadSample& b = road.samples[j];
+            if (b.s - a.s < 60.0f) {
+                continue;
+            }
+            const Vector3 d = b.position - a.position;
+            const float level = Vector3{d.x, 0.0f, d.z}.Magnitude();
+            EXPECT_TRUE(level > 2.0f * RoadProfile::kRailOffset + 4.0f || std::abs(d.y) > 8.0f)
+                << "at " << a.s << " and " << b.s;
+        }
+    }
+}
+
+/// The pass scenes loaded straight after the game boots.
+class PassScene : public LobbyPlay {
+protected:
+    void Load(int scene) {
+        Launch({{"SL", 1}, {"LoadingFlag1", 1}});
+        Play("frames 1\n");
+        engine().scenes().LoadScene(scene);
+        engine().RunFrame();
+        engine().RunFrame();
+        ASSERT_EQ(engine().scenes().activeSceneIndex(), scene);
+    }
+
+    engine::GameObject& Find(const std::string& path) {
+        engine::GameObject* found = engine().FindByPath(path);
+        if (found == nullptr) {
+            throw std::runtime_error("no " + path);
+        }
+        return *found;
+    }
+
+    kit::traffic::TrafficSystem& Traffic() {
+        auto* traffic = engine().FindObjectOfType<kit::traffic::TrafficSystem>(true);
+        if (traffic == nullptr) {
+            throw std::runtime_error("no traffic");
+        }
+        return *traffic;
+    }
+};
+
+TEST_F(PassScene, TheRoadCarriesTheCarAllTheWayAndItsRailsKeepItOn) {
+    Load(kRankedSummerScene);
+    const PassRoad& road = Road();
+    engine::PhysicsWorld& physics = engine().physics();
+    int holes = 0;
+    int gaps = 0;
+    for (std::size_t i = 0; i < road.samples.size(); i += 3) {
+        const RoadSample& sample = road.samples[i];
+        for (const float offset :
+             {0.0f, -2.0f, 3.4f, -RoadProfile::kHalfWidth + 0.2f, RoadProfile::kHalfWidth - 0.2f}) {
+            const Vector3 above = sample.position + sample.right * offset + Vector3::Up * 3.0f;
+            engine::RaycastHit hit;
+            const bool found = physics.Raycast(above, Vector3::Down, hit, 10.0f);
+            if (!found || std::abs(hit.point.y - sample.position.y) > 0.02f ||
+                !Under(hit.transform, "Road")) {
+                ADD_FAILURE() << "no road under " << offset << " m at " << sample.s;
+                if (++holes > 5) {
+                    return;
+                }
+            }
+        }
+        // Out to either side at bonnet height, a rail stops the way off the road.
+        for (const float side : {-1.0f, 1.0f}) {
+            const Vector3 from = sample.position + Vector3::Up * 0.6f;
+            engine::RaycastHit hit;
+            const bool found = physics.Raycast(from, sample.right * side, hit, 10.0f);
+            if (!found || hit.distance > RoadProfile::kRailOffset + 0.05f ||
+                !Under(hit.transform, "Rails")) {
+                ADD_FAILURE() << "no rail on side " << side << " at " << sample.s;
+                if (++gaps > 5) {
+                    return;
+                }
+            }
+        }
+    }
+    // Past either end the bay's rail closes the road.
+    for (const RoadSample* end : {&road.samples.front(), &road.samples.back()}) {
+        const Vector3 out = end == &road.samples.front() ? -end->forward : end->forward;
+        EXPECT_TRUE(physics.Raycast(end->position + Vector3::Up * 0.6f, out, 40.0f));
+    }
+
+    // The car starts at the road's start, the finish stands across its end.
+    const engine::Transform& spawn = Find("PassSummer/CarSpawn").transform();
+    EXPECT_LT(Vector3::Distance(spawn.position(), road.At(10.0f).position), 0.1f);
+    const engine::Transform& finish = Find("PassSummer/Finish").transform();
+    EXPECT_LT(Vector3::Distance(finish.position(), road.samples.back().position), 15.0f);
+    EXPECT_NEAR(finish.eulerAngles().y, engine::Mathf::Repeat(road.samples.back().heading, 360.0f),
+                0.5f);
+
+    // The car settles on its wheels at the start and stays there.
+    engine().RunFor(2.0f);
+    const engine::GameObject* car = engine().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->transform().position().y, road.At(10.0f).position.y, 0.5f);
+    EXPECT_LT(Vector3::Distance(car->transform().position(), road.At(10.0f).position), 1.0f);
+}
+
+TEST_F(PassScene, TrafficDrivesBothWaysAMinuteWithoutACarFallingThroughTheWorld) {
+    Load(kRankedSummerScene);
+    kit::traffic::TrafficSystem& traffic = Traffic();
+    const kit::traffic::RoadNetwork& network = traffic.network();
+    ASSERT_EQ(network.laneCount(),
+              4); // both ways, and a loop round each end's bay
+    for (int lane = 0; lane < network.laneCount(); ++lane) {
+        EXPECT_FALSE(network.lane(lane).next.empty()) << "lane " << lane << " is a dead end";
+    }
+    // The two lanes of the road run opposite ways.
+    const float forward =
+        Vector3::Dot(network.lane(0).spline.Tangent(100.0f),
+                     network.lane(1).spline.Tangent(network.lane(1).spline.Length() - 100.0f));
+    EXPECT_LT(forward, -0.9f);
+    EXPECT_GE(network.lane(0).spline.Length(), 3000.0f);
+
+    traffic.SetVehicleCount(20);
+    traffic.SetEnabled(true);
+    const PassRoad& road = Road();
+    float lowestAboveRoad = 100.0f;
+    bool sawBothWays[2] = {false, false};
+    for (int second = 0; second < 60; ++second) {
+        engine().RunFor(1.0f);
+        for (int i = 0; i < traffic.poolSize(); ++i) {
+            if (!traffic.onRoad(i)) {
+                continue;
+            }
+            const Vector3 at = traffic.carObject(i)->transform().position();
+            const int lane = traffic.model().cars()[static_cast<std::size_t>(i)].lane;
+            if (lane == 0 || lane == 1) {
+                sawBothWays[lane] = true;
+            }
+            const float s = network.lane(0).spline.Project(at);
+            lowestAboveRoad = std::min(lowestAboveRoad, at.y - road.At(s).position.y);
+        }
+    }
+    EXPECT_GE(traffic.activeCarCount(), 15);
+    EXPECT_TRUE(sawBothWays[0] && sawBothWays[1]);
+    EXPECT_GT(lowestAboveRoad, -1.0f);
+}
+
+TEST_F(PassScene, WinterLaysTheSameRoadUnderSnow) {
+    Load(kRankedSummerScene);
+    const std::size_t summerVertices =
+        engine().meshes().Find("Pass/Road00")->geometry.positions.size();
+    Load(kRankedWinterScene);
+    ASSERT_NE(engine().meshes().Find("Pass/Road00"), nullptr);
+    EXPECT_EQ(engine().meshes().Find("Pass/Road00")->geometry.positions.size(), summerVertices);
+    const auto& verge = Find("PassWinter/Pass/Road/Chunk00")
+                            .GetComponent<engine::MeshRenderer>()
+                            ->sharedMaterials()
+                            .at(2);
+    EXPECT_GT(verge->color().r, 0.85f); // snow
+}
+
+} // namespace
+} // namespace content::test
