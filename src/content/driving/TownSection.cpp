@@ -47,6 +47,9 @@ constexpr float kMarkingTop = 0.04f;
 constexpr float kSlabThickness = 0.3f;
 
 constexpr float kMarkingWidth = 0.15f;
+constexpr float kMarkingDepth = 1.0f;
+/// Longest piece of a painted line (see `Marking`).
+constexpr float kMarkingPiece = 360.0f;
 constexpr float kWallHeight = 3.0f;
 constexpr float kWallThickness = 4.0f;
 /// Each wall is held up by colliders this long: contacts against very long boxes grow inexact.
@@ -121,15 +124,24 @@ void RoundedSlab(Site& site, engine::Transform& parent, std::string name, float 
     }
 }
 
-// A painted line from `from` to `to` on the ground.
-void Marking(Site& site, engine::Transform& parent, std::string name, const Vector3& from,
+// A painted line from `from` to `to` on the ground. The drawn box reaches deep below the
+// surface, where its sides stay hidden: the renderer skips a part whose box is far thinner than
+// it is long, so long lines are also laid in pieces.
+void Marking(Site& site, engine::Transform& parent, const std::string& name, const Vector3& from,
              const Vector3& to, float top, const MaterialRef& material) {
     const Vector3 along = to - from;
-    engine::GameObject* line = Drawn(site.engine, parent, std::move(name), "box", material,
-                                     {0.5f * (from.x + to.x), top - 0.01f, 0.5f * (from.z + to.z)},
-                                     {kMarkingWidth, 0.02f, along.Magnitude()});
-    line->transform().SetLocalEulerAngles(
-        {0.0f, std::atan2(along.x, along.z) * engine::Mathf::Rad2Deg, 0.0f});
+    const float length = along.Magnitude();
+    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kMarkingPiece)));
+    const float yaw = std::atan2(along.x, along.z) * engine::Mathf::Rad2Deg;
+    for (int p = 0; p < pieces; ++p) {
+        const float middle = (static_cast<float>(p) + 0.5f) / static_cast<float>(pieces);
+        const Vector3 at = Vector3::Lerp(from, to, middle);
+        engine::GameObject* line =
+            Drawn(site.engine, parent, pieces > 1 ? name + "." + std::to_string(p) : name, "box",
+                  material, {at.x, top - 0.5f * kMarkingDepth, at.z},
+                  {kMarkingWidth, kMarkingDepth, length / static_cast<float>(pieces)});
+        line->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    }
 }
 
 bool IsLotBlock(int i, int j) {
@@ -230,7 +242,7 @@ void BuildRoads(Site& site, engine::Transform& root) {
 
     // The ring: a yellow centre line all round, white lane lines along the straights.
     engine::Transform& ring = Group(engine, roads, "RingMarkings");
-    // The corners in chords of thirty degrees, the straights in one piece each.
+    // The corners in chords of thirty degrees, the straights from corner to corner.
     const std::vector<Vector3> centre = town::RoundedLoop(
         {-town::kRingHalfSize, -town::kRingHalfSize, town::kRingHalfSize, town::kRingHalfSize},
         town::kRingCornerRadius, true, 30.0f, engine::Mathf::Infinity);
@@ -316,10 +328,11 @@ void ParkedCar(Site& site, engine::Transform& parent, std::string name, const Ve
     auto* box = car->AddComponent<engine::BoxCollider>();
     box->SetSize({1.8f, 1.45f, 4.4f});
     box->SetCenter({0.0f, 0.75f, 0.0f});
-    Drawn(site.engine, car->transform(), "Body", "rounded-box", paint, {0.0f, 0.6f, 0.0f},
+    // Plain boxes: a rounded one draws twice (top and sides).
+    Drawn(site.engine, car->transform(), "Body", "box", paint, {0.0f, 0.6f, 0.0f},
           {1.8f, 0.75f, 4.4f});
-    Drawn(site.engine, car->transform(), "Cabin", "rounded-box", site.look.glass,
-          {0.0f, 1.2f, -0.2f}, {1.6f, 0.5f, 2.3f});
+    Drawn(site.engine, car->transform(), "Cabin", "box", site.look.glass, {0.0f, 1.2f, -0.2f},
+          {1.6f, 0.5f, 2.3f});
 }
 
 // A car park's block: open asphalt at street level, the painted bays in its middle with a few
@@ -383,10 +396,8 @@ void BuildTrees(Site& site, engine::Transform& root) {
                 auto* trunk = tree->AddComponent<engine::BoxCollider>();
                 trunk->SetSize({0.5f, 3.0f, 0.5f});
                 trunk->SetCenter({0.0f, 1.5f, 0.0f});
-                engine::GameObject* bark =
-                    Drawn(site.engine, tree->transform(), "Trunk", "cylinder", site.look.trunk,
-                          {0.0f, 1.5f, 0.0f}, {3.0f, 0.45f, 0.45f});
-                bark->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+                Drawn(site.engine, tree->transform(), "Trunk", "box", site.look.trunk,
+                      {0.0f, 1.5f, 0.0f}, {0.45f, 3.0f, 0.45f});
                 Drawn(site.engine, tree->transform(), "Crown", "sphere", site.look.crown,
                       {0.0f, 4.5f, 0.0f}, {4.5f, 4.0f, 4.5f});
             }
