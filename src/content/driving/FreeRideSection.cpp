@@ -1,4 +1,5 @@
 #include "content/driving/DrivingParts.h"
+#include "content/driving/TownPlan.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector3.h"
@@ -36,8 +37,8 @@ namespace {
 
 /// Parking levels after the free ride; with it, one root per card of the lobby's level strip.
 constexpr int kParkingLevels = 4;
-/// Where the marker of the first parking level stands, from the car's spawn point.
-constexpr engine::Vector3 kTargetPosition{0.0f, 0.0f, 60.0f};
+/// The marker of the first parking level stands in the aisle of that level's car park.
+constexpr engine::Vector3 kTargetPosition = town::kParkingLots[0].Centre();
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
 constexpr engine::Color kTargetColor{1.0f, 0.75f, 0.1f, 0.8f};

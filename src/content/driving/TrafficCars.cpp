@@ -1,0 +1,108 @@
+#include "content/driving/TrafficCars.h"
+
+#include "content/driving/Shapes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/Engine.h"
+#include "game/ranked/CollisionPereval.h"
+#include "game/ranked/WinterTiresNPC.h"
+#include "kit/traffic/TrafficSystem.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace content::driving {
+
+namespace {
+
+/// The materials every traffic car shares: one body paint per variant, the glass, and the
+/// summer and winter tyres.
+struct TrafficLook {
+    std::vector<std::shared_ptr<engine::Material>> paints;
+    std::shared_ptr<engine::Material> glass;
+    std::shared_ptr<engine::Material> tyre;
+    std::shared_ptr<engine::Material> winterTyre;
+};
+
+TrafficLook MakeTrafficLook() {
+    TrafficLook look;
+    const std::array<std::pair<const char*, engine::Color>, 5> paints{{
+        {"TrafficWhite", {0.92f, 0.92f, 0.9f, 1.0f}},
+        {"TrafficSilver", {0.62f, 0.64f, 0.67f, 1.0f}},
+        {"TrafficBlue", {0.12f, 0.25f, 0.55f, 1.0f}},
+        {"TrafficRed", {0.6f, 0.1f, 0.08f, 1.0f}},
+        {"TrafficGreen", {0.16f, 0.36f, 0.2f, 1.0f}},
+    }};
+    for (const auto& [name, color] : paints) {
+        look.paints.push_back(MakeMaterial(name, color));
+    }
+    look.glass = MakeMaterial("TrafficGlass", {0.1f, 0.14f, 0.18f, 1.0f});
+    look.tyre = MakeMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f, 1.0f});
+    // Studded winter rubber: lighter, with snow caught in the tread.
+    look.winterTyre = MakeMaterial("TrafficWinterTyre", {0.3f, 0.31f, 0.33f, 1.0f});
+    return look;
+}
+
+/// Traffic car `number` of paint `variant`, sized as the traffic system expects (4.5 m by 1.8 m,
+/// origin on the ground at its centre, facing +z). The system gives it its rigid body and box.
+engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look, int variant,
+                                    std::uint32_t number) {
+    if (variant < 0 || static_cast<std::size_t>(variant) >= look.paints.size()) {
+        engine.log().Error("Traffic car: no paint variant " + std::to_string(variant) +
+                           " (there are " + std::to_string(look.paints.size()) + ")");
+        return nullptr;
+    }
+    // Untagged: the run counts contacts with the car tagged "Player" only, so traffic touching
+    // traffic never counts.
+    engine::GameObject* car = engine.CreateObject("TrafficCar" + std::to_string(number));
+    engine::Transform& root = car->transform();
+    const auto& paint = look.paints[static_cast<std::size_t>(variant)];
+    Drawn(engine, root, "Body", "rounded-box", paint, {0.0f, 0.62f, 0.0f}, {1.8f, 0.7f, 4.5f});
+    Drawn(engine, root, "Cabin", "rounded-box", look.glass, {0.0f, 1.22f, -0.25f},
+          {1.6f, 0.55f, 2.3f});
+    struct Corner {
+        const char* name;
+        float side;
+        float front;
+    };
+    for (const Corner& corner :
+         {Corner{"Wheel_FL", -1.0f, 1.0f}, Corner{"Wheel_FR", 1.0f, 1.0f},
+          Corner{"Wheel_RL", -1.0f, -1.0f}, Corner{"Wheel_RR", 1.0f, -1.0f}}) {
+        engine::GameObject* wheel =
+            Drawn(engine, root, corner.name, "tyre-touring", look.tyre,
+                  {corner.side * 0.78f, 0.33f, corner.front * 1.35f}, {0.45f, 0.66f, 0.66f});
+        wheel->AddComponent<game::WinterTiresNPC>()->WinterTires = look.winterTyre;
+    }
+
+    auto* crash = car->AddComponent<engine::AudioSource>();
+    crash->SetPlayOnAwake(false);
+    crash->SetSpatialBlend(1.0f);
+    crash->SetClip({"Sounds/Crash", 1.4f});
+    car->AddComponent<game::CollisionPereval>()->AudioCrush = crash;
+    return car;
+}
+
+} // namespace
+
+void UseTrafficCars(kit::traffic::TrafficSystem& traffic) {
+    const auto look = std::make_shared<const TrafficLook>(MakeTrafficLook());
+    // Numbered in the order the pool makes them, so that every car has a path of its own.
+    auto made = std::make_shared<std::uint32_t>(0u);
+    traffic.SetCarFactory(
+        [look, made](engine::Engine& engine, int variant) {
+            return BuildTrafficCar(engine, *look, variant, (*made)++);
+        },
+        static_cast<int>(look->paints.size()));
+}
+
+} // namespace content::driving
