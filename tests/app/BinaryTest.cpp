@@ -71,7 +71,7 @@ TEST_F(BinaryTest, ExitStatusTellsFailedExpectFromScriptError) {
 
 // The first drive (a free ride with its traffic, a run on the throttle, a pause and the way
 // out) played twice with one seed, each time into a fresh store, saves the same keys; another
-// seed plays as well. Free ride has no lanes, so the autopilot is refused there.
+// seed plays as well; so does a drive on the autopilot through the town's traffic.
 TEST_F(BinaryTest, TheSameSeedSavesTheSameKeys) {
     const std::string tour = std::string(SERPENTINE_SOURCE_DIR) + "/tours/first-drive.tour";
     const std::string dump = Write("dump.tour", "print prefs\n");
@@ -91,17 +91,21 @@ TEST_F(BinaryTest, TheSameSeedSavesTheSameKeys) {
     EXPECT_EQ(Read("err"),
               "serpentine: --seed: '-1' is not a whole number from 0 to 18446744073709551615\n");
 
-    const std::string drive =
+    const std::string autopilot =
         Write("autopilot.tour", "press Canvas/LanguagePrompt/English\n"
                                 "press Canvas/Start/Next\n"
                                 "wait 2.1\n"
                                 "press Canvas/Pages/Garage/Showroom/MainMenu/Drive\n"
                                 "frames 3\n"
-                                "autopilot on\n");
-    std::filesystem::remove_all(dir_ / "data");
-    EXPECT_EQ(Run("--quiet --script '" + drive + "'"), 2);
-    EXPECT_EQ(Read("err"), drive + ":6: cannot switch the autopilot on: no road network in scene 1 "
-                                   "\"FreeRide\"\n");
+                                "autopilot on\n"
+                                "wait 20\n"
+                                "print prefs\n");
+    const auto drive = [&] {
+        std::filesystem::remove_all(dir_ / "data");
+        EXPECT_EQ(Run("--quiet --seed 5 --script '" + autopilot + "'"), 0) << Read("err");
+        return Read("out");
+    };
+    EXPECT_EQ(drive(), drive());
 }
 
 } // namespace
