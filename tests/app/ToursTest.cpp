@@ -40,6 +40,6 @@ TEST_P(Tour, PlaysToTheEnd) {
 }
 
 // The first visit has its own test, which also reads what it prints (BinaryTest).
-INSTANTIATE_TEST_SUITE_P(Tours, Tour, testing::Values("tune-a-car", "first-drive"));
+INSTANTIATE_TEST_SUITE_P(Tours, Tour, testing::Values("tune-a-car", "first-drive", "ranked-run"));
 
 } // namespace

@@ -160,6 +160,29 @@ expect scene 0
 )");
 }
 
+// The whole pass driven by the autopilot through 20 cars of traffic: the finish pays what the
+// reward rule gives for the run's own clock and counted crashes.
+TEST_F(RankedRunPlay, TheAutopilotDrivesThePassToTheFinishAndThePayFollowsTheClock) {
+    LaunchPlayer(90);
+    StartRun("Summer", 20);
+    Play("autopilot on");
+    engine::GameObject* win = engine().FindByPath("Canvas/WinMenu");
+    ASSERT_NE(win, nullptr);
+    const int limit = 60 * 60 * 8; // eight minutes of frames
+    int frame = 0;
+    for (; frame < limit && !win->activeInHierarchy() && !HasFailure(); ++frame) {
+        engine().RunFrame();
+    }
+    ASSERT_TRUE(win->activeInHierarchy()) << "no finish after " << frame << " frames";
+    const game::PerevallWinOrLose& run = Outcome();
+    const game::RunReward reward = game::ComputeRunReward(20, run.TimeForLevel, run.ColisionInGame);
+    EXPECT_GT(run.TimeForLevel, 100.0f) << "3 km of mountain road take minutes";
+    EXPECT_GT(reward.coins, 0);
+    Play("expect text Canvas/WinMenu/Coins = \"" + std::to_string(reward.coins) +
+         "\"\nexpect pref Coins = " + std::to_string(1000 + reward.coins) +
+         "\nexpect pref CurrentELO = " + std::to_string(90 + reward.points) + "\n");
+}
+
 TEST_F(RankedRunPlay, FourthCrashWithTrafficLosesTheRunAndStepsTheRankDown) {
     LaunchPlayer(110);
     StartRun("Summer", 20);
