@@ -30,6 +30,9 @@ constexpr float kPedalStopSpeed = 0.5f;
 constexpr float kStopSpeed = 0.3f;
 // The wanted speed is where the car-following acceleration takes the car in this time.
 constexpr float kSpeedHorizon = 1.0f;
+// Throttle at least this open, at less than this many m/s: the car is held up.
+constexpr float kStuckThrottle = 0.3f;
+constexpr float kStuckSpeed = 0.3f;
 // The integral of the throttle works only this near the wanted speed, up to this much pedal.
 constexpr float kIntegralBand = 1.5f;
 constexpr float kIntegralLimit = 0.6f;
@@ -99,6 +102,8 @@ void Autopilot::OnEnable() {
 
 void Autopilot::OnDisable() {
     lane_ = -1;
+    stuckTimer_ = 0.0f;
+    reverseTimer_ = 0.0f;
     if (VehicleController* car = vehicle.Get()) {
         car->SetInput({});
     }
@@ -106,24 +111,43 @@ void Autopilot::OnDisable() {
 
 bool Autopilot::Lock(const RoadNetwork& network, const Vector3& position, const Vector3& forward) {
     // The nearest lane point, as RoadNetwork::Nearest finds it, among the lanes that run the
-    // car's way.
+    // car's way; failing that (the car spun round), the lane in reach that runs closest to its
+    // way.
     const float minCos = std::cos(settings.maxHeadingError * engine::Mathf::Deg2Rad);
     float best = settings.lockDistance;
+    float bestAligned = -2.0f;
+    int aligned = -1;
+    float alignedS = 0.0f;
+    float alignedDistance = 0.0f;
     lane_ = -1;
     for (int id = 0; id < network.laneCount(); ++id) {
         const LaneSpline& spline = network.lane(id).spline;
-        if (!NearBox(position, spline.boundsMin(), spline.boundsMax(), best)) {
+        if (!NearBox(position, spline.boundsMin(), spline.boundsMax(), settings.lockDistance)) {
             continue;
         }
         const float s = spline.Project(position);
         const float distance = Flat(spline.Position(s) - position).Magnitude();
-        const Vector3 tangent = Flat(spline.Tangent(s)).Normalized();
-        if (distance <= best && Vector3::Dot(tangent, forward) >= minCos) {
+        const float heading = Vector3::Dot(Flat(spline.Tangent(s)).Normalized(), forward);
+        if (distance > settings.lockDistance) {
+            continue;
+        }
+        if (distance <= best && heading >= minCos) {
             best = distance;
             lane_ = id;
             s_ = s;
             laneOffset_ = distance;
         }
+        if (heading > bestAligned) {
+            bestAligned = heading;
+            aligned = id;
+            alignedS = s;
+            alignedDistance = distance;
+        }
+    }
+    if (lane_ < 0 && aligned >= 0) {
+        lane_ = aligned;
+        s_ = alignedS;
+        laneOffset_ = alignedDistance;
     }
     return lane_ >= 0;
 }
@@ -301,7 +325,24 @@ void Autopilot::FixedUpdate() {
         IdmAcceleration(settings.idm, v, desired, ahead.gap, v - ahead.speed);
     wantedSpeed_ = std::clamp(v + acceleration * kSpeedHorizon, 0.0f, desired);
     Pedals(*car, speed, wantedSpeed_, dt, input.throttle, input.brake, input.handbrake);
+    BackOffWhenStuck(speed, dt, input);
     car->SetInput(input);
+}
+
+void Autopilot::BackOffWhenStuck(float speed, float dt, vehicle::VehicleInput& input) {
+    if (reverseTimer_ > 0.0f) {
+        // Held brakes select reverse at a standstill and then drive backwards; steering the
+        // other way turns the nose toward where the car wants to go.
+        reverseTimer_ = std::max(0.0f, reverseTimer_ - dt);
+        input = {0.0f, 1.0f, -input.steer, false};
+        return;
+    }
+    const bool held = input.throttle > kStuckThrottle && std::fabs(speed) < kStuckSpeed;
+    stuckTimer_ = held ? stuckTimer_ + dt : 0.0f;
+    if (stuckTimer_ >= settings.stuckSeconds) {
+        stuckTimer_ = 0.0f;
+        reverseTimer_ = settings.reverseSeconds;
+    }
 }
 
 } // namespace kit::traffic

@@ -4,6 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
 #include "kit/traffic/Driver.h"
+#include "kit/vehicle/VehicleInput.h"
 
 #include <limits>
 
@@ -36,15 +37,21 @@ struct AutopilotSettings {
     float throttleIntegral = 0.3f;
     /// Brake pedal per m/s of speed beyond the wanted one.
     float brakeGain = 0.25f;
+    /// A car held up this long with the throttle open (against a rail, a wall, another car)
+    /// backs off for `reverseSeconds`, steering the other way, then tries again.
+    float stuckSeconds = 1.0f;
+    float reverseSeconds = 2.0f;
 };
 
 /// Drives the player's car along the lanes of the scene's road network, by the logic of the
 /// traffic: pure pursuit for steering, the lane's comfortable speed and the car-following model
 /// behind the traffic car ahead for the speed, a throttle and brake controller to reach it.
 ///
-/// It locks onto the nearest lane heading the car's way (within `settings.lockDistance`), takes
-/// the first of a lane's following lanes at its end and stops before a dead end. Without a lane
-/// in reach it brakes to a stop and looks again.
+/// It locks onto the nearest lane heading the car's way (within `settings.lockDistance`; when
+/// none does, as after a spin, the lane in reach that runs closest to the car's way, and turns
+/// round), takes the first of a lane's following lanes at its end and stops before a dead end.
+/// Without a lane in reach it brakes to a stop and looks again. Held up with the throttle open,
+/// it backs off and tries again.
 ///
 /// Who drives: the autopilot sets the car's input at every physics step, just before the car
 /// reads it (it runs earlier in the execution order than `VehicleController`), so the input the
@@ -95,6 +102,7 @@ private:
     Ahead FindAhead(const TrafficSystem& system) const;
     void Pedals(vehicle::VehicleController& car, float speed, float wanted, float dt,
                 float& throttle, float& brake, bool& handbrake);
+    void BackOffWhenStuck(float speed, float dt, vehicle::VehicleInput& input);
 
     int lane_ = -1;
     float s_ = 0.0f;
@@ -103,6 +111,8 @@ private:
     float gapAhead_ = std::numeric_limits<float>::infinity();
     float integral_ = 0.0f;
     float relockTimer_ = 0.0f;
+    float stuckTimer_ = 0.0f;
+    float reverseTimer_ = 0.0f;
 };
 
 } // namespace kit::traffic

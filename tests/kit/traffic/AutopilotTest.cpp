@@ -54,12 +54,14 @@ struct Drive {
     TrafficSystem* traffic = nullptr;
     Autopilot* autopilot = nullptr;
 
-    explicit Drive(RoadNetwork network, float startS = 10.0f, int cars = 0) {
+    /// `turn`: degrees the car stands turned from the lane's way.
+    explicit Drive(RoadNetwork network, float startS = 10.0f, int cars = 0, float turn = 0.0f) {
         range.AddGround();
         const LaneSpline& lane = network.lane(0).spline;
         const Vector3 start = lane.Position(startS);
         const Vector3 tangent = lane.Tangent(startS);
-        car = range.AddCar(At(start, std::atan2(tangent.x, tangent.z) * engine::Mathf::Rad2Deg));
+        car = range.AddCar(
+            At(start, std::atan2(tangent.x, tangent.z) * engine::Mathf::Rad2Deg + turn));
         car.object->SetTag("Player");
         engine::Engine::BuildScope scope(range.engine());
         traffic = range.engine().CreateObject("Traffic")->AddComponent<TrafficSystem>();
@@ -181,6 +183,23 @@ TEST(AutopilotTest, OverridesTheControlsAndHandsThemBack) {
         drive.car, 5.0f, [&](float, vehicle::VehicleInput&) { return drive.car.speed() < 0.5f; });
     EXPECT_LT(stopped, 5.0f);
     EXPECT_EQ(drive.autopilot->lane(), -1);
+}
+
+// A car left across the road with its nose against a wall (after a spin, say) backs off, turns
+// the lane's way and drives on along it.
+TEST(AutopilotTest, BacksOffAWallAndTurnsOntoTheLane) {
+    for (const float turn : {100.0f, -100.0f}) {
+        SCOPED_TRACE(turn);
+        Drive drive(OneLane(Straight(2000.0f)), 50.0f, 0, turn);
+        const Vector3 nose = drive.car.position() + drive.car.object->transform().forward() * 2.6f;
+        drive.range.AddBox("Wall", nose + Vector3(0.0f, 1.5f, 0.0f), {40.0f, 2.0f, 0.5f},
+                           drive.car.object->transform().rotation());
+        drive.range.Run(drive.car, 30.0f);
+        ASSERT_EQ(drive.autopilot->lane(), 0);
+        EXPECT_LT(drive.autopilot->laneOffset(), 1.5f);
+        EXPECT_GT(drive.car.controller->forwardSpeed(), 5.0f);
+        EXPECT_GT(drive.car.object->transform().forward().z, 0.9f) << "heading along the lane";
+    }
 }
 
 } // namespace
