@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "game/lobby/ChangeTrafficSettings.h"
 #include "game/lobby/LevelLoader.h"
-#include "game/lobby/LoadLanguage.h"
 #include "game/lobby/MainMenu.h"
 #include "game/state/SavedKeys.h"
 #include "kit/traffic/TrafficSystem.h"
@@ -51,13 +50,6 @@ struct Caption {
 void AddCaption(DrivingParts& parts, engine::Transform* parent, const std::string& name,
                 Caption text, const ui::Rect& rect) {
     ui::TranslatedLabel(parts.engine, parent, name, text.russian, text.english, parts.texts, rect);
-}
-
-void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown) {
-    button->onClick.AddListener(engine::Ref<engine::Object>(button),
-                                [targetRef = engine::Ref<engine::GameObject>(target), shown] {
-                                    targetRef->SetActive(shown);
-                                });
 }
 
 // The level roots: the open free ride with its marker, then the parking levels' placeholders.
@@ -147,8 +139,8 @@ void BuildTrafficPanel(DrivingParts& parts, engine::GameObject& holder,
     ui::OnClick(apply, settings, &game::ChangeTrafficSettings::ApplyTrafficSettings);
     engine::Button* close = ui::CaptionedButton(parts, area, "Close", "Закрыть", "Close",
                                                 {{160.0f, -160.0f}, {280.0f, 90.0f}});
-    ShowOnClick(open, &panel->gameObject(), true);
-    ShowOnClick(close, &panel->gameObject(), false);
+    ui::ShowOnClick(open, &panel->gameObject(), true);
+    ui::ShowOnClick(close, &panel->gameObject(), false);
     panel->gameObject().SetActive(false);
 }
 
@@ -175,10 +167,7 @@ void BuildFreeRide(DrivingParts& parts) {
     menu->Loading = &LoadingOverlay(parts);
 
     // This section's texts open in the player's language.
-    auto* language = holder->AddComponent<game::LoadLanguage>();
-    const auto from = static_cast<std::ptrdiff_t>(firstText);
-    language->RUS.assign(parts.texts.rus.begin() + from, parts.texts.rus.end());
-    language->EN.assign(parts.texts.en.begin() + from, parts.texts.en.end());
+    ui::SwitchLanguage(*holder, parts.texts, firstText);
 }
 
 } // namespace content::driving

@@ -13,7 +13,6 @@
 #include "game/hud/PauseMen.h"
 #include "game/lobby/LevelLoader.h"
 #include "game/lobby/LevelSelect.h"
-#include "game/lobby/LoadLanguage.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
@@ -129,16 +128,6 @@ engine::Image* OverlayPanel(DrivingParts& parts, engine::Transform* parent, cons
     return panel;
 }
 
-// Shows or hides `target` on a click.
-void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown) {
-    button->onClick.AddListener(engine::Ref<engine::Object>(button),
-                                [targetRef = engine::Ref<engine::GameObject>(target), shown] {
-                                    if (engine::GameObject* live = targetRef.Get()) {
-                                        live->SetActive(shown);
-                                    }
-                                });
-}
-
 // The level chooser over the overlay, opened from its "Levels" button: a card per level of the
 // scene's level roots, the play button that launches the card chosen, and the way back. It
 // reads the levels passed when first opened. A scene without levels has no chooser.
@@ -173,8 +162,8 @@ void BuildLevelChooser(DrivingParts& parts, engine::Transform* menu, engine::Gam
     LevelPlayButton(engine, parts.texts, *area, {{-180.0f, -300.0f}, {300.0f, 90.0f}}, *chooser);
     engine::Button* back = ui::CaptionedButton(parts, area, "Back", "Назад", "Back",
                                                {{180.0f, -300.0f}, {300.0f, 90.0f}});
-    ShowOnClick(open, &panel->gameObject(), true);
-    ShowOnClick(back, &panel->gameObject(), false);
+    ui::ShowOnClick(open, &panel->gameObject(), true);
+    ui::ShowOnClick(back, &panel->gameObject(), false);
     panel->gameObject().SetActive(false);
 }
 
@@ -280,10 +269,8 @@ void BuildPauseMenu(DrivingParts& parts) {
     overlay->gameObject().SetActive(false);
     pause->PauseMenu = &overlay->gameObject();
 
-    auto* language = holder->AddComponent<game::LoadLanguage>();
-    const auto from = static_cast<std::ptrdiff_t>(firstText);
-    language->RUS.assign(parts.texts.rus.begin() + from, parts.texts.rus.end());
-    language->EN.assign(parts.texts.en.begin() + from, parts.texts.en.end());
+    // This section's texts open in the player's language.
+    ui::SwitchLanguage(*holder, parts.texts, firstText);
 }
 
 } // namespace content::driving

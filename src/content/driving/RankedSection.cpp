@@ -12,7 +12,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/lobby/LoadLanguage.h"
 #include "game/lobby/ScriptForLvl.h"
 #include "game/ranked/AnimationOnColid.h"
 #include "game/ranked/PerevallWinOrLose.h"
@@ -231,10 +230,7 @@ void BuildRankedRun(DrivingParts& parts, bool winter) {
     crash->gameObject().SetActive(false);
 
     // This section's texts open in the player's language.
-    auto* language = finish->AddComponent<game::LoadLanguage>();
-    const auto from = static_cast<std::ptrdiff_t>(firstText);
-    language->RUS.assign(parts.texts.rus.begin() + from, parts.texts.rus.end());
-    language->EN.assign(parts.texts.en.begin() + from, parts.texts.en.end());
+    ui::SwitchLanguage(*finish, parts.texts, firstText);
 }
 
 } // namespace content::driving

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "game/lobby/LoadLanguage.h"
 
 namespace content::ui {
 
@@ -80,6 +81,23 @@ engine::Toggle* Toggle(engine::Engine& engine, engine::Transform* parent, std::s
     auto* toggle = Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Toggle>();
     toggle->SetIsOnWithoutNotify(isOn);
     return toggle;
+}
+
+void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown) {
+    button->onClick.AddListener(engine::Ref<engine::Object>(button),
+                                [targetRef = engine::Ref<engine::GameObject>(target), shown] {
+                                    if (engine::GameObject* live = targetRef.Get()) {
+                                        live->SetActive(shown);
+                                    }
+                                });
+}
+
+void SwitchLanguage(engine::GameObject& holder, const TextSets& sets, std::size_t first) {
+    auto* language = holder.AddComponent<game::LoadLanguage>();
+    const auto from = static_cast<std::ptrdiff_t>(std::min(first, sets.rus.size()));
+    const auto fromEn = static_cast<std::ptrdiff_t>(std::min(first, sets.en.size()));
+    language->RUS.assign(sets.rus.begin() + from, sets.rus.end());
+    language->EN.assign(sets.en.begin() + fromEn, sets.en.end());
 }
 
 } // namespace content::ui

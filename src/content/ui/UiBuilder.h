@@ -5,6 +5,7 @@
 #include "engine/object/Object.h"
 #include "engine/ui/Button.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,5 +79,13 @@ void OnClick(engine::Button* button, T* target, void (T::*operation)(Params...),
         }
     });
 }
+
+/// Shows (or hides) `target` on a click of `button`; once the target is gone the click does
+/// nothing.
+void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown);
+
+/// The texts of `sets` from index `first` on, switched to the player's language by a
+/// `LoadLanguage` on `holder` when it starts.
+void SwitchLanguage(engine::GameObject& holder, const TextSets& sets, std::size_t first);
 
 } // namespace content::ui
