@@ -176,9 +176,11 @@ TEST_F(PassScene, TheRoadCarriesTheCarAllTheWayAndItsRailsKeepItOn) {
         EXPECT_TRUE(physics.Raycast(end->position + Vector3::Up * 0.6f, out, 40.0f));
     }
 
-    // The car starts at the road's start, the finish stands across its end.
+    // The car starts at the road's start in the uphill lane, the finish stands across its end.
+    const RoadSample& start = road.At(10.0f);
+    const Vector3 lane = start.position + start.right * (0.5f * RoadProfile::kLaneWidth);
     const engine::Transform& spawn = Find("PassSummer/CarSpawn").transform();
-    EXPECT_LT(Vector3::Distance(spawn.position(), road.At(10.0f).position), 0.1f);
+    EXPECT_LT(Vector3::Distance(spawn.position(), lane), 0.1f);
     const engine::Transform& finish = Find("PassSummer/Finish").transform();
     EXPECT_LT(Vector3::Distance(finish.position(), road.samples.back().position), 15.0f);
     EXPECT_NEAR(finish.eulerAngles().y, engine::Mathf::Repeat(road.samples.back().heading, 360.0f),
@@ -188,8 +190,8 @@ TEST_F(PassScene, TheRoadCarriesTheCarAllTheWayAndItsRailsKeepItOn) {
     engine().RunFor(2.0f);
     const engine::GameObject* car = engine().FindWithTag("Player");
     ASSERT_NE(car, nullptr);
-    EXPECT_NEAR(car->transform().position().y, road.At(10.0f).position.y, 0.5f);
-    EXPECT_LT(Vector3::Distance(car->transform().position(), road.At(10.0f).position), 1.0f);
+    EXPECT_NEAR(car->transform().position().y, start.position.y, 0.5f);
+    EXPECT_LT(Vector3::Distance(car->transform().position(), lane), 1.0f);
 }
 
 TEST_F(PassScene, TrafficDrivesBothWaysAMinuteWithoutACarFallingThroughTheWorld) {

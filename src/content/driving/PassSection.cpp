@@ -182,7 +182,9 @@ void BuildPass(DrivingParts& parts, bool winter) {
 
     if (engine::Transform* spawn = parts.world->Find("CarSpawn")) {
         const RoadSample& start = road.At(kStartDistance);
-        spawn->SetPosition(start.position + engine::Vector3::Up * kSpawnClearance);
+        // In the uphill lane, as traffic drives: right of the centre line.
+        spawn->SetPosition(start.position + start.right * (0.5f * RoadProfile::kLaneWidth) +
+                           engine::Vector3::Up * kSpawnClearance);
         spawn->SetEulerAngles({0.0f, start.heading, 0.0f});
     }
     const RoadSample& finish = road.At(road.length() - kFinishDistance);
