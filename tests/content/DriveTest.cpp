@@ -5,11 +5,13 @@
 
 #include "LobbyPlayFixture.h"
 
+#include "content/driving/DrivingParts.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/PrefStore.h"
@@ -87,6 +89,48 @@ TEST_F(DrivePlay, HeldThrottleDrivesTheCarForwardOnTheGround) {
     const engine::Vector3 toCamera = chase->transform().position() - end;
     EXPECT_LT(engine::Vector3::Dot(toCamera, heading), 0.0f);
     EXPECT_GT(toCamera.y, 1.0f);
+}
+
+// The chase camera is pulled in front of a wall between it and the car, not in front of a
+// traffic car passing between them.
+TEST_F(DrivePlay, TheChaseCameraLooksPastTrafficButNotThroughWalls) {
+    LaunchWithStarterCar();
+    Play("load 1\nwait 2\n");
+    engine::GameObject* car = engine().FindWithTag("Player");
+    auto* chase = engine().FindObjectOfType<game::SmoothFollow>();
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(chase, nullptr);
+    const auto distance = [&] {
+        return engine::Vector3::Distance(chase->transform().position(),
+                                         car->transform().position());
+    };
+    const float free = distance();
+    ASSERT_GT(free, 6.0f);
+    // Halfway between the car and its camera, standing on the road.
+    engine::Vector3 between =
+        engine::Vector3::Lerp(car->transform().position(), chase->transform().position(), 0.5f);
+    between.y = car->transform().position().y + 1.0f;
+    struct Case {
+        const char* what;
+        int layer;
+        bool pulledIn;
+    };
+    for (const Case& c :
+         {Case{"a traffic car", driving::kTrafficLayer, false}, Case{"a wall", 0, true}}) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* obstacle = engine().CreateObject("Obstacle");
+        obstacle->SetLayer(c.layer);
+        obstacle->transform().SetPosition(between);
+        obstacle->AddComponent<engine::BoxCollider>()->SetSize({6.0f, 3.0f, 1.0f});
+        Play("frames 2\n");
+        if (c.pulledIn) {
+            EXPECT_LT(distance(), 0.75f * free);
+        } else {
+            EXPECT_NEAR(distance(), free, 0.5f);
+        }
+        engine().Destroy(obstacle);
+        Play("frames 2\n");
+    }
 }
 
 TEST_F(DrivePlay, HoldingTheOnScreenThrottleDrivesTheCarAndReleasingItLetsGo) {

@@ -15,6 +15,14 @@ class TrafficSystem;
 
 namespace content::driving {
 
+/// The layer of the surfaces cars drive on (roads, the town's ground): the wheels stand on it,
+/// the chase camera looks through it (its ray from the car, whose origin is on the ground,
+/// would graze every dip of the road).
+inline constexpr int kRoadLayer = 8;
+/// The layer of the traffic cars: the chase camera looks past them rather than jump in front
+/// of every oncoming car.
+inline constexpr int kTrafficLayer = 9;
+
 /// What the sections of a driving scene share while it is being built.
 struct DrivingParts {
     explicit DrivingParts(engine::Engine& e) : engine(e) {}

@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
@@ -11,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/cameras/SmoothFollow.h"
 #include "game/hud/DrivableCar.h"
+#include "game/ranked/PerevallWinOrLose.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <memory>
@@ -59,7 +61,7 @@ std::vector<int> GroundIndices() {
 // spawns standing on its wheels.
 void BuildFlatGround(engine::Engine& engine, engine::Transform* world) {
     engine::GameObject* ground = engine.CreateObject("Ground", world);
-    ground->SetLayer(0);
+    ground->SetLayer(kRoadLayer);
     ground->AddComponent<engine::MeshCollider>()->SetMesh(GroundVertices(), GroundIndices());
     // The drawn slab is a child so that its scale stays out of the collider; its top face is the
     // surface at y = 0.
@@ -101,6 +103,10 @@ void BuildGround(DrivingParts& parts) {
     auto* follow = view->AddComponent<game::SmoothFollow>();
     follow->TargetGM = rig;
     follow->tg = probe;
+    // What blocks the view: walls, rails, buildings; not the road, nor the cars on it.
+    follow->maskObstacles = engine::PhysicsWorld::kDefaultRaycastLayers &
+                            ~((1u << kRoadLayer) | (1u << kTrafficLayer) |
+                              (1u << game::PerevallWinOrLose::kPlayerLayer));
 
     engine::Transform* spawn = world != nullptr ? world->Find("CarSpawn") : nullptr;
     engine::GameObject* holder = spawn != nullptr ? &spawn->gameObject() : rig;

@@ -114,10 +114,10 @@ void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const Pas
     for (const auto& [first, last] : Chunks(road)) {
         const std::string name = Numbered("Chunk", number);
         engine::MeshGeometry strip = RoadChunk(road, first, last);
-        engine::MeshCollider* ground =
-            MeshPart(engine, roadRoot, name, "Pass/" + Numbered("Road", number), strip, surface)
-                ->AddComponent<engine::MeshCollider>();
-        ground->SetMesh(strip);
+        engine::GameObject* chunk =
+            MeshPart(engine, roadRoot, name, "Pass/" + Numbered("Road", number), strip, surface);
+        chunk->SetLayer(kRoadLayer);
+        chunk->AddComponent<engine::MeshCollider>()->SetMesh(strip);
         MeshPart(engine, railRoot, name, "Pass/" + Numbered("Rail", number),
                  RailChunk(road, first, last, false), rails)
             ->AddComponent<engine::MeshCollider>()

@@ -188,7 +188,7 @@ void BuildGroundCollider(Site& site, engine::Transform& root) {
         }
     }
     engine::GameObject* ground = site.engine.CreateObject("Ground", &root);
-    ground->SetLayer(0);
+    ground->SetLayer(kRoadLayer);
     ground->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
     Slab(site, ground->transform(), "Grass", {-half, -half, half, half}, kGrassTop,
          site.look.grass);

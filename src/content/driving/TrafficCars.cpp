@@ -1,5 +1,6 @@
 #include "content/driving/TrafficCars.h"
 
+#include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -65,6 +66,7 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
     // Untagged: the run counts contacts with the car tagged "Player" only, so traffic touching
     // traffic never counts.
     engine::GameObject* car = engine.CreateObject("TrafficCar" + std::to_string(number));
+    car->SetLayer(kTrafficLayer);
     engine::Transform& root = car->transform();
     const auto& paint = look.paints[static_cast<std::size_t>(variant)];
     Drawn(engine, root, "Body", "rounded-box", paint, {0.0f, 0.62f, 0.0f}, {1.8f, 0.7f, 4.5f});

@@ -92,11 +92,18 @@ void SmoothFollow::LateUpdate() {
         const engine::Vector3 probe = tg->transform().position();
         const engine::Vector3 toProbe = probe - carPosition;
         const float length = toProbe.Magnitude();
-        engine::RaycastHit hit;
-        if (length > 0.0f &&
-            engine().physics().Raycast(carPosition, toProbe / length, hit, length, maskObstacles)) {
-            self.SetPosition(hit.point + (carPosition - hit.point) * 0.05f);
-            blocked = true;
+        if (length > 0.0f) {
+            // The car itself stands in the way of a ray from its origin under the body; it is
+            // never an obstacle to its own camera.
+            for (const engine::RaycastHit& hit : engine().physics().RaycastAll(
+                     carPosition, toProbe / length, length, maskObstacles)) {
+                if (hit.transform != nullptr && hit.transform->IsChildOf(*target)) {
+                    continue;
+                }
+                self.SetPosition(hit.point + (carPosition - hit.point) * 0.05f);
+                blocked = true;
+                break;
+            }
         }
     }
     if (!blocked) {

@@ -103,6 +103,16 @@ TEST_F(SmoothFollowTest, ObstacleBetweenCarAndProbePullsTheCameraIn) {
     EXPECT_NEAR(cameraObject_->transform().position().z, -10.0f, 0.05f);
 }
 
+TEST_F(SmoothFollowTest, TheCarsOwnBodyIsNoObstacle) {
+    probe_->transform().SetPosition({0.0f, 5.0f, -10.0f});
+    // A boot sticking out behind the car, right across the ray from the car's origin.
+    engine::GameObject* boot = engine_.CreateObject("Boot", &car_->transform());
+    boot->transform().SetLocalPosition({0.0f, 1.0f, -3.0f});
+    boot->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 2.0f, 2.0f});
+    Drive({0.0f, 0.0f, 0.0f}, 0.5f);
+    EXPECT_NEAR(cameraObject_->transform().position().z, -10.0f, 0.05f);
+}
+
 TEST_F(SmoothFollowTest, WithoutAPlayerCarTheCameraStays) {
     car_->SetTag("Untagged");
     cameraObject_->transform().SetPosition({1.0f, 2.0f, 3.0f});
