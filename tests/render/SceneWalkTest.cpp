@@ -415,7 +415,7 @@ TEST_F(RenderSceneWalk, LeavesOutWhatLiesWhollyOutsideTheView) {
         {"JustPastTheEdge", "box", {8.0f, 0.0f, 0.0f}, 0.0f, Vector3::One, false},
         // Scaled, the same box reaches into view; only the long axis brings it in.
         {"GrownIntoView", "box", {8.0f, 0.0f, 0.0f}, 0.0f, {8.0f, 8.0f, 8.0f}, true},
-        {"StretchedIntoView", "box", {8.0f, 0.0f, 0.0f}, 0.0f, {1.0f, 1.0f, 8.0f}, true},
+        {"StretchedIntoView", "box", {8.0f, 0.0f, 0.0f}, 0.0f, {1.0f, 1.0f, 7.0f}, true},
         // Turned, the off-centre block lies ahead, behind or to the side.
         {"TurnedAhead", "Block", {0.0f, 0.0f, 0.0f}, -90.0f, Vector3::One, true},
         {"TurnedBehind", "Block", {0.0f, 0.0f, 0.0f}, 90.0f, Vector3::One, false},
@@ -432,13 +432,20 @@ TEST_F(RenderSceneWalk, LeavesOutWhatLiesWhollyOutsideTheView) {
         }
     }
     Collect();
-    EXPECT_EQ(DrawnNames(), expected);
+    std::vector<std::string> drawn = DrawnNames();
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
+    // What is left comes nearest first: the box grown round the camera's side before the one
+    // straight ahead, the far block last.
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"GrownIntoView", "StretchedIntoView",
+                                                      "InView", "TurnedAhead"}));
     EXPECT_EQ(walk_.culledItems(), static_cast<int>(std::size(cases) - expected.size()));
 
     // Turning the camera round brings what was behind it into view.
     camera_->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
     Collect();
-    const std::vector<std::string> drawn = DrawnNames();
+    drawn = DrawnNames();
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Behind"), drawn.end());
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "InView"), drawn.end());
 }
