@@ -21,11 +21,22 @@ std::string ModelKey(const std::string& name) {
 } // namespace
 
 MeshLibrary::MeshLibrary() {
-    meshes_.reserve(kMeshKindCount);
     for (int k = 0; k < kMeshKindCount; ++k) {
-        meshes_.push_back(BuildMesh(static_cast<MeshKind>(k)));
+        Add(BuildMesh(static_cast<MeshKind>(k)), 0);
     }
-    revisions_.assign(meshes_.size(), 0);
+}
+
+void MeshLibrary::Add(MeshData mesh, std::uint64_t revision) {
+    bounds_.push_back(EnclosingSphere(mesh.vertices));
+    meshes_.push_back(std::move(mesh));
+    revisions_.push_back(revision);
+}
+
+void MeshLibrary::Replace(int id, MeshData mesh, std::uint64_t revision) {
+    const auto slot = static_cast<std::size_t>(id);
+    bounds_[slot] = EnclosingSphere(mesh.vertices);
+    meshes_[slot] = std::move(mesh);
+    revisions_[slot] = revision;
 }
 
 MeshData MeshFromGeometry(const engine::MeshGeometry& geometry) {
@@ -55,13 +66,10 @@ MeshLibrary::Lookup MeshLibrary::Find(const std::string& name,
             registry != nullptr ? registry->Find(name) : nullptr) {
         auto [slot, added] = registered_.try_emplace(name);
         if (added) {
-            meshes_.push_back(MeshFromGeometry(entry->geometry));
-            revisions_.push_back(entry->revision);
+            Add(MeshFromGeometry(entry->geometry), entry->revision);
             slot->second = {size() - 1, entry->revision};
         } else if (slot->second.revision != entry->revision) {
-            const auto id = static_cast<std::size_t>(slot->second.id);
-            meshes_[id] = MeshFromGeometry(entry->geometry);
-            revisions_[id] = entry->revision;
+            Replace(slot->second.id, MeshFromGeometry(entry->geometry), entry->revision);
             slot->second.revision = entry->revision;
         }
         return {slot->second.id, true, added};
@@ -75,8 +83,7 @@ MeshLibrary::Lookup MeshLibrary::Find(const std::string& name,
     } else if (const auto model = models_.find(ModelKey(name)); model != models_.end()) {
         lookup.id = model->second; // the same part on another car
     } else if (std::optional<MeshData> built = BuildCarModel(name)) {
-        meshes_.push_back(std::move(*built));
-        revisions_.push_back(0);
+        Add(std::move(*built), 0);
         lookup.id = size() - 1;
         models_.emplace(ModelKey(name), lookup.id);
     } else {
@@ -95,6 +102,11 @@ const MeshData& MeshLibrary::mesh(int id) const {
 
 std::uint64_t MeshLibrary::revision(int id) const {
     return id >= 0 && id < size() ? revisions_[static_cast<std::size_t>(id)] : 0;
+}
+
+const BoundingSphere& MeshLibrary::bounds(int id) const {
+    const bool valid = id >= 0 && id < size();
+    return bounds_[static_cast<std::size_t>(valid ? id : static_cast<int>(MeshKind::Box))];
 }
 
 } // namespace render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/Frustum.h"
 #include "render/Meshes.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     int size() const { return static_cast<int>(meshes_.size()); }
     /// Changes when the mesh with `id` is rebuilt (0 for a mesh never rebuilt).
     std::uint64_t revision(int id) const;
+    /// The ball around the mesh with `id` in its own space, found once per build of it.
+    const BoundingSphere& bounds(int id) const;
 
 private:
     struct Registered {
@@ -47,8 +50,12 @@ private:
         std::uint64_t revision = 0;
     };
 
+    void Add(MeshData mesh, std::uint64_t revision);
+    void Replace(int id, MeshData mesh, std::uint64_t revision);
+
     std::vector<MeshData> meshes_;
     std::vector<std::uint64_t> revisions_; // per id
+    std::vector<BoundingSphere> bounds_;   // per id
     std::unordered_map<std::string, Lookup> names_;
     std::unordered_map<std::string, int> models_; // model name (no car prefix) to id
     std::unordered_map<std::string, Registered> registered_;

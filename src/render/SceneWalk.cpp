@@ -37,12 +37,16 @@ void SceneWalk::Collect(engine::Engine& engine, float aspect) {
     cameras_.clear();
     usesDefaultLight_ = false;
     visitedObjects_ = 0;
+    culledItems_ = 0;
 
     const Matrix4 identity = Matrix4::Identity();
     for (const engine::Transform* root : engine.roots()) {
         Visit(*root, identity);
     }
     FindCamera(engine, aspect);
+    if (camera_.found) {
+        ArrangeForCamera();
+    }
 
     if (lights_.empty()) {
         const engine::Quaternion turn = camera_.found
@@ -54,18 +58,6 @@ void SceneWalk::Collect(engine::Engine& engine, float aspect) {
         key.direction = (turn * engine::Vector3::Forward).Normalized();
         lights_.push_back(key);
         usesDefaultLight_ = true;
-    }
-
-    if (camera_.found) {
-        for (DrawItem& item : transparent_) {
-            item.cameraDistanceSqr = (item.model.Translation() - camera_.position).SqrMagnitude();
-        }
-        // Farthest first, so nearer glass blends over what lies behind it; std::sort works in
-        // place (no buffer, unlike a stable sort).
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [](const DrawItem& a, const DrawItem& b) {
-                      return a.cameraDistanceSqr > b.cameraDistanceSqr;
-                  });
     }
 }
 
@@ -134,6 +126,45 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         item.renderer = &renderer;
         (color.a < 1.0f ? transparent_ : opaque_).push_back(item);
     }
+}
+
+void SceneWalk::ArrangeForCamera() {
+    const Frustum frustum(camera_.viewProjection);
+    // Keeps the items that may show, each with its squared distance to the camera: from the
+    // nearest point of its ball for an opaque one, from its origin for a see-through one.
+    const auto keepSeen = [&](std::vector<DrawItem>& items, bool fromBall) {
+        std::size_t kept = 0;
+        for (DrawItem& item : items) {
+            const BoundingSphere sphere = WorldSphere(library_.bounds(item.mesh), item.model);
+            if (!frustum.MayShow(sphere)) {
+                continue;
+            }
+            if (fromBall) {
+                const float gap =
+                    std::max(0.0f, (sphere.centre - camera_.position).Magnitude() - sphere.radius);
+                item.cameraDistanceSqr = gap * gap;
+            } else {
+                item.cameraDistanceSqr =
+                    (item.model.Translation() - camera_.position).SqrMagnitude();
+            }
+            items[kept++] = item;
+        }
+        culledItems_ += static_cast<int>(items.size() - kept);
+        items.resize(kept);
+    };
+    keepSeen(opaque_, true);
+    keepSeen(transparent_, false);
+
+    // Nearest first, so that the depth test spares the shading of what they hide (the
+    // rasteriser may be the CPU).
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.cameraDistanceSqr < b.cameraDistanceSqr;
+    });
+    // Farthest first, so nearer glass blends over what lies behind it; std::sort works in
+    // place (no buffer, unlike a stable sort).
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.cameraDistanceSqr > b.cameraDistanceSqr;
+    });
 }
 
 void SceneWalk::AddLight(const engine::Light& light) {

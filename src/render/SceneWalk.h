@@ -33,7 +33,8 @@ struct DrawItem {
     /// The mesh's id in the walk's `library()`.
     int mesh = static_cast<int>(MeshKind::Box);
     std::uint8_t subMesh = 0;
-    /// Squared distance from the camera to the object's origin (see-through items only).
+    /// Squared distance from the camera: to the object's origin for a see-through item, to the
+    /// nearest point of its mesh's bounding ball for an opaque one (0 from inside it).
     float cameraDistanceSqr = 0.0f;
     /// The renderer this came from; valid until the scene changes.
     const engine::MeshRenderer* renderer = nullptr;
@@ -70,7 +71,8 @@ struct CameraView {
 
 /// Walks the engine's scene once per frame and collects what to draw: the main camera, the
 /// enabled lights, and a draw item for every sub-mesh of every enabled MeshRenderer on an active
-/// object. Pure CPU work; the GL side only submits what this collects.
+/// object whose mesh may show through the camera (its bounding ball meets the view volume).
+/// Pure CPU work; the GL side only submits what this collects.
 ///
 /// Once warm (the scene's counts seen once), a walk allocates nothing: the lists are kept and
 /// refilled.
@@ -85,7 +87,7 @@ public:
     void Collect(engine::Engine& engine, float aspect);
 
     const CameraView& camera() const { return camera_; }
-    /// Opaque items in scene order.
+    /// Opaque items, nearest first (in scene order without a camera).
     const std::vector<DrawItem>& opaque() const { return opaque_; }
     /// See-through items (alpha below 1), farthest first.
     const std::vector<DrawItem>& transparent() const { return transparent_; }
@@ -96,6 +98,8 @@ public:
     bool usesDefaultLight() const { return usesDefaultLight_; }
     /// Scene objects visited (active ones) in the last walk.
     int visitedObjects() const { return visitedObjects_; }
+    /// Items left out of the last walk's lists as wholly outside the camera's view.
+    int culledItems() const { return culledItems_; }
     /// The meshes the items refer to; it grows when a walk meets a model for the first time.
     const MeshLibrary& library() const { return library_; }
 
@@ -105,6 +109,8 @@ private:
     void AddLight(const engine::Light& light);
     int Resolve(const std::string& meshName);
     void FindCamera(engine::Engine& engine, float aspect);
+    /// Drops the items outside the camera's view and puts the rest in drawing order.
+    void ArrangeForCamera();
 
     CameraView camera_;
     std::vector<DrawItem> opaque_;
@@ -116,6 +122,7 @@ private:
     const engine::MeshRegistry* registry_ = nullptr;
     bool usesDefaultLight_ = false;
     int visitedObjects_ = 0;
+    int culledItems_ = 0;
 };
 
 } // namespace render

@@ -1,5 +1,6 @@
-// The scene walk on engine scenes, without GL: which renderers become draw items, in which
-// colour and where, the camera and lights it picks, and that a warm walk allocates nothing.
+// The scene walk on engine scenes, without GL: which renderers become draw items (and which
+// the view leaves out), in which colour and where, the camera and lights it picks, and that a
+// warm walk allocates nothing.
 
 #include "render/SceneWalk.h"
 
@@ -386,6 +387,69 @@ TEST_F(RenderSceneWalk, SeeThroughItemsComeFarthestFirst) {
     EXPECT_EQ(order, (std::vector<float>{10.0f, 6.0f, 2.0f, -1.0f}));
 }
 
+TEST_F(RenderSceneWalk, LeavesOutWhatLiesWhollyOutsideTheView) {
+    // The camera at (0, 1, -5) looks along +z; at the origin the view is about 10 m wide.
+    camera_->SetFarClipPlane(60.0f);
+    // A mesh off its own origin: a 2 m block 50 m along x, so only its turn places it.
+    engine::MeshGeometry block;
+    for (const float x : {50.0f, 52.0f}) {
+        for (const float y : {0.0f, 2.0f}) {
+            block.positions.push_back({x, y, 0.0f});
+            block.normals.push_back(Vector3::Up);
+        }
+    }
+    block.indices = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(engine_.meshes().Register("Block", block));
+    struct Case {
+        const char* name;
+        const char* mesh;
+        Vector3 position;
+        float yaw;
+        Vector3 scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"InView", "box", {0.0f, 0.0f, 0.0f}, 0.0f, Vector3::One, true},
+        {"Behind", "box", {0.0f, 1.0f, -8.0f}, 0.0f, Vector3::One, false},
+        {"PastFarPlane", "box", {0.0f, 1.0f, 70.0f}, 0.0f, Vector3::One, false},
+        {"JustPastTheEdge", "box", {8.0f, 0.0f, 0.0f}, 0.0f, Vector3::One, false},
+        // Scaled, the same box reaches into view; only the long axis brings it in.
+        {"GrownIntoView", "box", {8.0f, 0.0f, 0.0f}, 0.0f, {8.0f, 8.0f, 8.0f}, true},
+        {"StretchedIntoView", "box", {8.0f, 0.0f, 0.0f}, 0.0f, {1.0f, 1.0f, 7.0f}, true},
+        // Turned, the off-centre block lies ahead, behind or to the side.
+        {"TurnedAhead", "Block", {0.0f, 0.0f, 0.0f}, -90.0f, Vector3::One, true},
+        {"TurnedBehind", "Block", {0.0f, 0.0f, 0.0f}, 90.0f, Vector3::One, false},
+        {"AsideUnturned", "Block", {0.0f, 0.0f, 0.0f}, 0.0f, Vector3::One, false},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        engine::MeshRenderer* part = Part(c.name, c.mesh);
+        part->transform().SetPosition(c.position);
+        part->transform().SetEulerAngles({0.0f, c.yaw, 0.0f});
+        part->transform().SetLocalScale(c.scale);
+        if (c.drawn) {
+            expected.emplace_back(c.name);
+        }
+    }
+    Collect();
+    std::vector<std::string> drawn = DrawnNames();
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(drawn, expected);
+    // What is left comes nearest first: the box grown round the camera's side before the one
+    // straight ahead, the far block last.
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"GrownIntoView", "StretchedIntoView",
+                                                      "InView", "TurnedAhead"}));
+    EXPECT_EQ(walk_.culledItems(), static_cast<int>(std::size(cases) - expected.size()));
+
+    // Turning the camera round brings what was behind it into view.
+    camera_->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    Collect();
+    drawn = DrawnNames();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Behind"), drawn.end());
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "InView"), drawn.end());
+}
+
 TEST_F(RenderSceneWalk, AWarmWalkAllocatesNothing) {
     // A showroom-sized scene and more: cars of parts under nested transforms, UI-like objects
     // without renderers, glass, and no lights (the stand-in light is made every walk).
@@ -393,7 +457,7 @@ TEST_F(RenderSceneWalk, AWarmWalkAllocatesNothing) {
     auto glass = Paint({0.1f, 0.1f, 0.1f, 0.6f});
     for (int c = 0; c < 30; ++c) {
         engine::GameObject* car = engine_.CreateObject("Car");
-        car->transform().SetPosition({static_cast<float>(c), 0.0f, 3.0f});
+        car->transform().SetPosition({0.0f, 0.0f, 3.0f + static_cast<float>(c)}); // all in view
         Part("Body", "rounded-box", {body}, &car->transform());
         Part("Cabin", "rounded-box", {body, glass}, &car->transform());
         for (int w = 0; w < 4; ++w) {

@@ -214,6 +214,10 @@ void AddRail(GeometryBuilder& builder, const std::vector<Vector3>& line, bool wa
 // ---------------------------------------------------------------------------------
 
 constexpr float kTerrainCell = 12.0f;
+// Cells along a side of a terrain tile (480 m): small enough that the camera's view leaves
+// most tiles out, large enough to keep the draw calls few (each costs a software rasteriser
+// about as much as the triangles it saves).
+constexpr int kTerrainTileCells = 40;
 constexpr float kTerrainMargin = 420.0f;
 // Near the road the ground keeps below it: within this of any centre-line point (the road's
 // half-width and a cell's diagonal, so that no triangle reaches over the road).
@@ -436,7 +440,7 @@ engine::MeshGeometry RailChunk(const PassRoad& road, int first, int last, bool w
 
 // ---- Terrain -----------------------------------------------------------------------------------
 
-engine::MeshGeometry Terrain(const PassRoad& road) {
+std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
     Vector3 low{std::numeric_limits<float>::max(), 0.0f, std::numeric_limits<float>::max()};
     Vector3 high{std::numeric_limits<float>::lowest(), 0.0f, std::numeric_limits<float>::lowest()};
     for (const RoadSample& sample : road.samples) {
@@ -487,35 +491,46 @@ engine::MeshGeometry Terrain(const PassRoad& road) {
         }
     }
 
-    GeometryBuilder builder(kTerrainSubMeshCount);
     const auto at = [&](int c, int r) {
         return heights[static_cast<std::size_t>(r * (columns + 1) + c)];
     };
-    for (int r = 0; r <= rows; ++r) {
-        for (int c = 0; c <= columns; ++c) {
-            const float dx = at(std::min(c + 1, columns), r) - at(std::max(c - 1, 0), r);
-            const float dz = at(c, std::min(r + 1, rows)) - at(c, std::max(r - 1, 0));
-            const Vector3 normal = Vector3{-dx, 2.0f * kTerrainCell, -dz}.Normalized();
-            builder.Vertex({low.x + kTerrainCell * static_cast<float>(c), at(c, r),
-                            low.z + kTerrainCell * static_cast<float>(r)},
-                           normal);
+    // Tiles share their edge points, and each point's normal comes from the whole field, so
+    // neighbouring tiles meet without a crack or a seam in the shading.
+    std::vector<engine::MeshGeometry> tiles;
+    for (int r0 = 0; r0 < rows; r0 += kTerrainTileCells) {
+        for (int c0 = 0; c0 < columns; c0 += kTerrainTileCells) {
+            const int r1 = std::min(rows, r0 + kTerrainTileCells);
+            const int c1 = std::min(columns, c0 + kTerrainTileCells);
+            GeometryBuilder builder(kTerrainSubMeshCount);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c) {
+                    const float dx = at(std::min(c + 1, columns), r) - at(std::max(c - 1, 0), r);
+                    const float dz = at(c, std::min(r + 1, rows)) - at(c, std::max(r - 1, 0));
+                    const Vector3 normal = Vector3{-dx, 2.0f * kTerrainCell, -dz}.Normalized();
+                    builder.Vertex({low.x + kTerrainCell * static_cast<float>(c), at(c, r),
+                                    low.z + kTerrainCell * static_cast<float>(r)},
+                                   normal);
+                }
+            }
+            const auto index = [&](int c, int r) {
+                return static_cast<std::uint32_t>((r - r0) * (c1 - c0 + 1) + (c - c0));
+            };
+            for (int r = r0; r < r1; ++r) {
+                for (int c = c0; c < c1; ++c) {
+                    const float steepest = std::max({std::abs(at(c + 1, r) - at(c, r)),
+                                                     std::abs(at(c, r + 1) - at(c, r)),
+                                                     std::abs(at(c + 1, r + 1) - at(c, r + 1)),
+                                                     std::abs(at(c + 1, r + 1) - at(c + 1, r))});
+                    const int subMesh =
+                        steepest > 0.8f * kTerrainCell ? kTerrainRock : kTerrainSlope;
+                    builder.Quad(subMesh, index(c, r), index(c, r + 1), index(c + 1, r + 1),
+                                 index(c + 1, r));
+                }
+            }
+            tiles.push_back(builder.Take());
         }
     }
-    const auto index = [columns](int c, int r) {
-        return static_cast<std::uint32_t>(r * (columns + 1) + c);
-    };
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const float steepest =
-                std::max({std::abs(at(c + 1, r) - at(c, r)), std::abs(at(c, r + 1) - at(c, r)),
-                          std::abs(at(c + 1, r + 1) - at(c, r + 1)),
-                          std::abs(at(c + 1, r + 1) - at(c + 1, r))});
-            const int subMesh = steepest > 0.8f * kTerrainCell ? kTerrainRock : kTerrainSlope;
-            builder.Quad(subMesh, index(c, r), index(c, r + 1), index(c + 1, r + 1),
-                         index(c + 1, r));
-        }
-    }
-    return builder.Take();
+    return tiles;
 }
 
 std::vector<Pier> BridgePiers(const PassRoad& road) {

@@ -42,8 +42,9 @@ engine::MeshGeometry RoadChunk(const PassRoad& road, int first, int last);
 /// it reaches): drawn beams and posts, or (`walls`) the collider's upright walls.
 engine::MeshGeometry RailChunk(const PassRoad& road, int first, int last, bool walls);
 /// The mountain around the road: a height field that stays below the road near it, rises
-/// away from it and falls into a gorge under the bridge.
-engine::MeshGeometry Terrain(const PassRoad& road);
+/// away from it and falls into a gorge under the bridge; in square tiles, row by row, so that
+/// a renderer can leave out the ones out of view.
+std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road);
 /// A pier of the bridge: its foot (on the gorge's floor), its height up to the deck, and the
 /// road's heading over it in degrees.
 struct Pier {

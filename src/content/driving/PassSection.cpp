@@ -128,8 +128,14 @@ void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const Pas
 
 void BuildSurroundings(engine::Engine& engine, engine::Transform& pass, const PassRoad& road,
                        const PassLook& look) {
-    MeshPart(engine, pass, "Terrain", "Pass/Terrain", Terrain(road),
-             {Paint("PassSlope", look.slope), Paint("PassRock", look.rock)});
+    const std::vector<std::shared_ptr<engine::Material>> ground = {Paint("PassSlope", look.slope),
+                                                                   Paint("PassRock", look.rock)};
+    engine::Transform& terrain = engine.CreateObject("Terrain", &pass)->transform();
+    int tile = 0;
+    for (engine::MeshGeometry& geometry : TerrainTiles(road)) {
+        const std::string name = Numbered("Tile", tile++);
+        MeshPart(engine, terrain, name, "Pass/Terrain/" + name, std::move(geometry), ground);
+    }
     engine::Transform& piers = engine.CreateObject("Piers", &pass)->transform();
     const auto concrete = Paint("PassConcrete", look.concrete);
     int number = 0;
