@@ -160,6 +160,9 @@ struct TyreShape {
     float grooveWidth;
     /// Outer radius of the carcass (tread blocks, if any, reach 0.5).
     float outer = 0.5f;
+    /// Facets round the wheel, and per rounded shoulder.
+    int segments = 40;
+    int shoulderSteps = 4;
 };
 
 void Tyre(MeshBuilder& b, const TyreShape& shape) {
@@ -177,14 +180,15 @@ void Tyre(MeshBuilder& b, const TyreShape& shape) {
         loop.push_back({g + half, R});
     }
     loop.push_back({w - s, R});
-    Arc(loop, {w - s, R - s}, s, 90.0f, 0.0f, 4); // right shoulder, down to the sidewall
+    Arc(loop, {w - s, R - s}, s, 90.0f, 0.0f, shape.shoulderSteps); // right shoulder, down
     loop.push_back({w, shape.inner + 0.02f});
     loop.push_back({w - 0.02f, shape.inner}); // the bead, where the tyre meets the rim
     loop.push_back({-w + 0.02f, shape.inner});
     loop.push_back({-w, shape.inner + 0.02f});
     loop.push_back({-w, R - s});
-    Arc(loop, {-w + s, R - s}, s, 180.0f, 90.0f, 3); // left shoulder, ending short of the start
-    Lathe(b, loop, 40);
+    // The left shoulder, ending short of the start.
+    Arc(loop, {-w + s, R - s}, s, 180.0f, 90.0f, std::max(1, shape.shoulderSteps - 1));
+    Lathe(b, loop, shape.segments);
 }
 
 MeshData TyreModel(const TyreShape& shape, bool blocks) {
@@ -352,6 +356,12 @@ const std::vector<RimModel>& Rims() {
 
 const std::vector<std::pair<std::string_view, std::function<MeshData()>>>& WheelModels() {
     static const std::vector<std::pair<std::string_view, std::function<MeshData()>>> models = {
+        // Traffic's tyre: a plain carcass of few facets, since dozens of them are in view at
+        // once and each is seen small.
+        {"tyre-plain",
+         [] {
+             return TyreModel({0.314f, 0.06f, {}, 0.0f, 0.5f, 18, 1}, false);
+         }},
         {"tyre-touring",
          [] {
              return TyreModel({0.314f, 0.07f, {-0.05f, 0.05f}, 0.025f}, false);

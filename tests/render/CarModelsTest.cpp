@@ -43,7 +43,8 @@ std::string_view Family(std::string_view name) {
 
 TEST(RenderCarModels, EveryModelIsASoundMeshInsideItsBox) {
     const std::vector<std::string_view> names = render::CarModelNames();
-    EXPECT_EQ(names.size(), 14u + 5u + 2u + 53u); // rims, tyres, hub and brake, body parts
+    // Rims, tyres (the five of the garage and the traffic's plain one), hub and brake, body parts.
+    EXPECT_EQ(names.size(), 14u + 6u + 2u + 53u);
     for (const std::string_view name : names) {
         SCOPED_TRACE(std::string(name));
         const std::optional<MeshData> mesh = render::BuildCarModel(name);
@@ -84,7 +85,7 @@ TEST(RenderCarModels, ModelsOfOneFamilyLookDifferent) {
         EXPECT_TRUE(added) << name << " looks like " << it->second;
     }
     EXPECT_EQ(families["rim"].size(), 14u);
-    EXPECT_EQ(families["tyre"].size(), 5u);
+    EXPECT_EQ(families["tyre"].size(), 6u);
 }
 
 TEST(RenderCarModels, TheCarPrefixIsIgnoredAndUnknownNamesBuildNothing) {

@@ -81,7 +81,7 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
          {Corner{"Wheel_FL", -1.0f, 1.0f}, Corner{"Wheel_FR", 1.0f, 1.0f},
           Corner{"Wheel_RL", -1.0f, -1.0f}, Corner{"Wheel_RR", 1.0f, -1.0f}}) {
         engine::GameObject* wheel =
-            Drawn(engine, root, corner.name, "tyre-touring", look.tyre,
+            Drawn(engine, root, corner.name, "tyre-plain", look.tyre,
                   {corner.side * 0.78f, 0.33f, corner.front * 1.35f}, {0.45f, 0.66f, 0.66f});
         wheel->AddComponent<game::WinterTiresNPC>()->WinterTires = look.winterTyre;
     }
