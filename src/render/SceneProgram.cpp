@@ -34,6 +34,7 @@ in vec3 vNormal;
 
 uniform vec4 uAlbedo;
 uniform vec3 uCameraPosition;
+uniform vec2 uHaze;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec3 uLightDirection[kMaxLights];
@@ -46,6 +47,8 @@ out vec4 fragColor;
 const vec3 kAmbientSky = vec3(0.20, 0.23, 0.28);
 const vec3 kAmbientGround = vec3(0.08, 0.075, 0.07);
 const float kSpecular = 0.25;
+// The sky's horizon colour (display values), which the haze fades distant surfaces into.
+const vec3 kHazeColor = vec3(0.80, 0.86, 0.92);
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -81,7 +84,11 @@ void main() {
         h *= h;
         highlight += uLightColor[i] * (kSpecular * h * reach * step(0.0, lambert));
     }
-    fragColor = vec4(sqrt(max(uAlbedo.rgb * diffuse + highlight, vec3(0.0))), uAlbedo.a);
+    vec3 color = sqrt(max(uAlbedo.rgb * diffuse + highlight, vec3(0.0)));
+    // Distance haze toward the far plane, so that the world fades out rather than ends.
+    float haze = clamp((length(uCameraPosition - vWorldPosition) - uHaze.x) /
+                       max(uHaze.y - uHaze.x, 1.0), 0.0, 1.0);
+    fragColor = vec4(mix(color, kHazeColor, haze * haze), uAlbedo.a);
 }
 )glsl";
 
@@ -200,6 +207,7 @@ bool SceneProgram::Build(std::string* error) {
     viewProjection = glGetUniformLocation(surface, "uViewProjection");
     albedo = glGetUniformLocation(surface, "uAlbedo");
     cameraPosition = glGetUniformLocation(surface, "uCameraPosition");
+    haze = glGetUniformLocation(surface, "uHaze");
     lightCount = glGetUniformLocation(surface, "uLightCount");
     lightPosition = glGetUniformLocation(surface, "uLightPosition");
     lightDirection = glGetUniformLocation(surface, "uLightDirection");

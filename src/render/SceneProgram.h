@@ -30,6 +30,8 @@ struct SceneProgram {
     /// Linear (squared) albedo and alpha.
     GLint albedo = -1;
     GLint cameraPosition = -1;
+    /// x where the haze starts, y where it hides everything (the far plane).
+    GLint haze = -1;
     GLint lightCount = -1;
     /// xyz position, w the kind.
     GLint lightPosition = -1;

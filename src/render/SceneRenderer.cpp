@@ -29,6 +29,9 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// Share of the far plane's distance where the haze begins.
+constexpr float kHazeStart = 0.5f;
+
 // Shown where no camera draws.
 constexpr std::array<float, 3> kNoCameraColor = {0.05f, 0.05f, 0.06f};
 
@@ -112,6 +115,7 @@ struct SceneRenderer::Gpu {
         glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
         glUniform3f(program.cameraPosition, camera.position.x, camera.position.y,
                     camera.position.z);
+        glUniform2f(program.haze, kHazeStart * camera.farPlane, camera.farPlane);
         constexpr int kMax = SceneProgram::kMaxLights;
         std::array<float, 4 * kMax> positions{};
         std::array<float, 3 * kMax> directions{};

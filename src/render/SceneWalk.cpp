@@ -202,6 +202,7 @@ void SceneWalk::FindCamera(engine::Engine& engine, float aspect) {
     }
     const engine::Transform& transform = camera->transform();
     camera_.found = true;
+    camera_.farPlane = camera->farClipPlane();
     camera_.position = transform.position();
     camera_.rotation = transform.rotation().Normalized();
     camera_.orthographic = camera->orthographic();

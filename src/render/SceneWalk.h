@@ -67,6 +67,8 @@ struct CameraView {
     /// Tangents of half the vertical and horizontal fields of view (0 when orthographic).
     float tanHalfHeight = 0.0f;
     float tanHalfWidth = 0.0f;
+    /// Distance of the far clipping plane, where the haze is complete.
+    float farPlane = 1000.0f;
 };
 
 /// Walks the engine's scene once per frame and collects what to draw: the main camera, the

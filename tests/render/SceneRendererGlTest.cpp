@@ -189,6 +189,19 @@ TEST_F(RenderGl, DrawsALitBoxOverTheSkyIntoTheBoundFramebuffer) {
     EXPECT_EQ(renderer_.frameStats().drawCalls, 1);
 }
 
+// Toward the far plane surfaces fade into the sky's horizon colour: with the far plane brought
+// in to just beyond it, the red box's face (2.5 m away) comes out close to that colour.
+TEST_F(RenderGl, DistantSurfacesFadeIntoTheHaze) {
+    BuildRedBox();
+    engine_.FindObjectOfType<engine::Camera>()->SetFarClipPlane(2.55f);
+    const Pixel far = At(Draw(1), kSize / 2, kSize / 2);
+    const int haze[] = {204, 219, 235};
+    const int seen[] = {far.r, far.g, far.b};
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(seen[channel], haze[channel], 30) << "channel " << channel;
+    }
+}
+
 TEST_F(RenderGl, AModelNamedForTheFirstTimeMidRunIsUploadedAndDrawn) {
     BuildRedBox();
     Draw(1);

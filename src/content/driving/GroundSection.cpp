@@ -28,6 +28,9 @@ constexpr float kGroundSize = 2000.0f;
 // size (tenths of a metre at this size, enough to throw the wheels into their bump stops), against
 // triangles they stay exact.
 constexpr int kGroundCells = 20;
+// How far the driving camera sees; the renderer's haze fades the world out before it, and the
+// traffic (which appears out of view, 250 to 280 m away) is well inside it.
+constexpr float kViewDistance = 600.0f;
 
 // Grid corners, row by row along z.
 std::vector<engine::Vector3> GroundVertices() {
@@ -96,7 +99,7 @@ void BuildGround(DrivingParts& parts) {
     engine::GameObject* view = engine.CreateObject("ChaseCamera", world);
     view->SetTag("MainCamera");
     view->transform().SetLocalPosition({0.0f, 5.0f, -10.0f});
-    view->AddComponent<engine::Camera>()->SetFarClipPlane(1000.0f);
+    view->AddComponent<engine::Camera>()->SetFarClipPlane(kViewDistance);
     // The probe rides on the camera, so whatever stands between the car and the view pulls the
     // camera in.
     engine::GameObject* probe = engine.CreateObject("CameraProbe", &view->transform());
