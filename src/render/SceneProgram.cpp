@@ -14,14 +14,22 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uHaze;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
+out float vHaze;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    // Distance haze toward the far plane, so that the world fades out rather than ends; per
+    // vertex, as it changes slowly over a surface and a software rasteriser pays per fragment.
+    float haze = clamp((length(uCameraPosition - world.xyz) - uHaze.x) /
+                       max(uHaze.y - uHaze.x, 1.0), 0.0, 1.0);
+    vHaze = haze * haze;
     gl_Position = uViewProjection * world;
 }
 )glsl";
@@ -31,10 +39,10 @@ const int kMaxLights = 8;
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
+in float vHaze;
 
 uniform vec4 uAlbedo;
 uniform vec3 uCameraPosition;
-uniform vec2 uHaze;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec3 uLightDirection[kMaxLights];
@@ -85,10 +93,7 @@ void main() {
         highlight += uLightColor[i] * (kSpecular * h * reach * step(0.0, lambert));
     }
     vec3 color = sqrt(max(uAlbedo.rgb * diffuse + highlight, vec3(0.0)));
-    // Distance haze toward the far plane, so that the world fades out rather than ends.
-    float haze = clamp((length(uCameraPosition - vWorldPosition) - uHaze.x) /
-                       max(uHaze.y - uHaze.x, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(color, kHazeColor, haze * haze), uAlbedo.a);
+    fragColor = vec4(mix(color, kHazeColor, vHaze), uAlbedo.a);
 }
 )glsl";
 
