@@ -38,7 +38,7 @@ void RegisterScenes(engine::Engine& engine) {
         auto parts = driving::StartDrivingParts(e, "FreeRide");
         driving::BuildTown(parts);
         driving::BuildFreeRide(parts);
-        driving::BuildGround(parts);
+        driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
     });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
@@ -47,7 +47,7 @@ void RegisterScenes(engine::Engine& engine) {
         auto parts = driving::StartDrivingParts(e, "PassSummer");
         driving::BuildPass(parts, false);
         driving::BuildRankedRun(parts, false);
-        driving::BuildGround(parts);
+        driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [](engine::Engine& e) {
@@ -55,7 +55,7 @@ void RegisterScenes(engine::Engine& engine) {
         auto parts = driving::StartDrivingParts(e, "PassWinter");
         driving::BuildPass(parts, true);
         driving::BuildRankedRun(parts, true);
-        driving::BuildGround(parts);
+        driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
     });
 }

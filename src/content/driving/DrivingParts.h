@@ -6,7 +6,6 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Engine.h"
 
-#include <optional>
 #include <string_view>
 
 namespace kit::traffic {
@@ -36,12 +35,10 @@ struct DrivingParts {
     ui::TextSets texts;
 
     // ---- Laid by the world section (the pass, the town), read by the sections after it ----
-    /// The ground the car drives on is built; without it a flat ground is laid.
-    bool groundBuilt = false;
     /// The scene's traffic, driving the world's lanes; the first section that needs it makes it.
     kit::traffic::TrafficSystem* traffic = nullptr;
     /// Where a run's finish line stands (at the end of the road), and its heading in degrees.
-    std::optional<engine::Vector3> finishPosition;
+    engine::Vector3 finishPosition;
     float finishYaw = 0.0f;
     /// Grip of the road surface relative to dry asphalt (snow is lower).
     float roadGrip = 1.0f;
@@ -69,9 +66,10 @@ void BuildRankedRun(DrivingParts& parts, bool winter);
 /// The free ride and parking levels (scene 1): the level roots, the free-ride traffic and its
 /// slider, the way back to the lobby.
 void BuildFreeRide(DrivingParts& parts);
-/// The ground, the light, the chase camera and the equipment that makes the loaded car drivable.
-void BuildGround(DrivingParts& parts);
-/// The pause overlay and the driving options: call after the ground, whose camera hears the scene.
+/// The light, the chase camera and the equipment that makes the loaded car drivable: call after
+/// the world section, whose road the camera looks past.
+void BuildDrivingRig(DrivingParts& parts);
+/// The pause overlay and the driving options: call after the rig, whose camera hears the scene.
 void BuildPauseMenu(DrivingParts& parts);
 
 } // namespace content::driving

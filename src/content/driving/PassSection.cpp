@@ -184,7 +184,6 @@ void BuildPass(DrivingParts& parts, bool winter) {
     engine::Transform& pass = engine.CreateObject("Pass", parts.world)->transform();
     BuildRoadObjects(engine, pass, road, look);
     BuildSurroundings(engine, pass, road, look);
-    parts.groundBuilt = true;
 
     if (engine::Transform* spawn = parts.world->Find("CarSpawn")) {
         const RoadSample& start = road.At(kStartDistance);

@@ -32,8 +32,6 @@ namespace {
 
 /// Counted collisions a run survives; the fourth ends it.
 constexpr int kAmountFails = 3;
-/// Where the finish line stands when the scene lays no road of its own: down a straight road.
-constexpr engine::Vector3 kFinishPosition{0.0f, 0.0f, 3000.0f};
 /// Across both carriageways and their verges, and tall enough for any car that gets there.
 constexpr engine::Vector3 kFinishSize{30.0f, 8.0f, 3.0f};
 
@@ -133,7 +131,7 @@ kit::traffic::TrafficSystem* BuildTraffic(DrivingParts& parts) {
 engine::GameObject* BuildFinish(DrivingParts& parts) {
     engine::Engine& engine = parts.engine;
     engine::GameObject* finish = engine.CreateObject("Finish", parts.world);
-    finish->transform().SetPosition(parts.finishPosition.value_or(kFinishPosition));
+    finish->transform().SetPosition(parts.finishPosition);
     finish->transform().SetEulerAngles({0.0f, parts.finishYaw, 0.0f});
     auto* line = finish->AddComponent<engine::BoxCollider>();
     line->SetIsTrigger(true);

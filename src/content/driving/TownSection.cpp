@@ -463,7 +463,6 @@ void BuildTown(DrivingParts& parts) {
     }
     BuildTrees(site, root);
     BuildWall(site, root);
-    parts.groundBuilt = true;
 
     auto* traffic =
         engine.CreateObject("Traffic", parts.world)->AddComponent<kit::traffic::TrafficSystem>();
