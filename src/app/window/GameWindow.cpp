@@ -10,6 +10,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/store/PrefStore.h"
+#include "game/state/SavedKeys.h"
 #include "render/SceneRenderer.h"
 
 #include <SDL.h>
@@ -376,6 +378,14 @@ void GameWindow::Draw() {
         mouse_ && !pointer_.held() ? HitTest(elements, mapping.ToReference(*mouse_)).receiver
                                    : nullptr;
     painter_.Paint(elements, mapping, *ImGui::GetBackgroundDrawList(), hovered);
+    const double now = std::chrono::duration<double>(Clock::now() - opened_).count();
+    saveNotice_.Update(engine_.prefs().saveProblem(), now);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const int language = game::state::Read(engine_.prefs(), game::state::Language);
+    painter_.PaintNotice(saveNotice_.Text(language, now), saveNotice_.Opacity(now), windowWidth,
+                         windowHeight, *ImGui::GetForegroundDrawList());
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

@@ -4,6 +4,7 @@
 #include "app/window/FrameTimes.h"
 #include "app/window/GamepadReader.h"
 #include "app/window/PointerRouter.h"
+#include "app/window/SaveNotice.h"
 #include "app/window/UiPainter.h"
 
 #include <chrono>
@@ -99,12 +100,14 @@ private:
     PointerRouter pointer_;
     GamepadReader gamepads_;
     FrameTimes times_;
+    SaveNotice saveNotice_;
 
     bool closed_ = false;
     std::set<std::string> heldKeys_;
     std::set<std::string> keysSinceFrame_;
     std::optional<long long> finger_;      // the touch that drives the pointer
     std::optional<engine::Vector2> mouse_; // last mouse position, window pixels
+    std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point nextFrame_{};
     std::chrono::steady_clock::time_point frameBegun_{};
     std::chrono::steady_clock::time_point lastFrameEnd_{};

@@ -372,4 +372,34 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, const ScreenMappin
     }
 }
 
+void UiPainter::PaintNotice(std::string_view text, float opacity, int width, int height,
+                            ImDrawList& list) const {
+    if (text.empty() || !(opacity > 0.0f)) {
+        return;
+    }
+    // Sized from the window's shorter side: readable on a phone-shaped window and a wide one.
+    const float pixels = std::max(16.0f, 0.036f * static_cast<float>(std::min(width, height)));
+    const ImFont* font = FontFor(pixels);
+    if (font == nullptr) {
+        return;
+    }
+    const float wrap = 0.8f * static_cast<float>(width);
+    const ImVec2 size =
+        font->CalcTextSizeA(pixels, FLT_MAX, wrap, text.data(), text.data() + text.size());
+    const float padX = pixels;
+    const float padY = 0.6f * pixels;
+    const float left = 0.5f * (static_cast<float>(width) - size.x) - padX;
+    const float top = 0.04f * static_cast<float>(height);
+    const engine::Color band{0.08f, 0.08f, 0.1f, 0.85f};
+    const engine::Color edge{0.95f, 0.62f, 0.2f, 1.0f};
+    const ImVec2 min(left, top);
+    const ImVec2 max(left + size.x + 2.0f * padX, top + size.y + 2.0f * padY);
+    list.AddRectFilled(min, max, ToImGui(band, opacity), 0.4f * pixels);
+    list.AddRect(min, max, ToImGui(edge, opacity), 0.4f * pixels, 0,
+                 std::max(1.5f, 0.08f * pixels));
+    list.AddText(font, pixels, ImVec2(left + padX, top + padY),
+                 ToImGui(engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, opacity), text.data(),
+                 text.data() + text.size(), wrap);
+}
+
 } // namespace app::window

@@ -3,6 +3,7 @@
 #include "app/window/UiLayout.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImDrawList;
@@ -35,6 +36,11 @@ public:
     /// drawn a shade darker; null for none.
     void Paint(const std::vector<UiElement>& elements, const ScreenMapping& mapping,
                ImDrawList& list, const engine::GameObject* hovered) const;
+
+    /// Draws `text` on a dark band across the top of a window of `width` x `height`, over the
+    /// interface: a message from the game itself rather than from a scene. `opacity` fades it.
+    void PaintNotice(std::string_view text, float opacity, int width, int height,
+                     ImDrawList& list) const;
 
 private:
     /// The baked font closest above `pixels`, else the largest.

@@ -1,126 +1,23 @@
 #include "engine/store/PrefStore.h"
 
+#include "StoreFixture.h"
+
 #include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace engine {
+namespace engine::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string RandomBytes(std::size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(random() & 0xffu);
-    }
-    return bytes;
-}
-
-/// A second, independent connection to a database file, to look at or tamper with it directly.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.string().c_str(), &db_), SQLITE_OK);
-    }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-    ~RawDb() { sqlite3_close(db_); }
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << sql << ": " << (error != nullptr ? error : "");
-        sqlite3_free(error);
-    }
-
-    int64_t Value(const std::string& key) {
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(
-            sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr),
-            SQLITE_OK);
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        const int64_t value =
-            sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -12345;
-        sqlite3_finalize(stmt);
-        return value;
-    }
-
-    /// Leaves the write-ahead log next to the file on close instead of folding it in.
-    void KeepWalOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-class PrefStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        log_.SetEcho(false);
-        std::string pattern = (fs::temp_directory_path() / "serpentine-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path DbFile() const { return dir_ / "prefs.db"; }
-
-    std::vector<std::string> ErrorLines() const {
-        std::vector<std::string> lines;
-        for (const LogEntry& entry : log_.Entries()) {
-            if (entry.level == LogLevel::Error) {
-                lines.push_back(entry.text);
-            }
-        }
-        return lines;
-    }
-
-    /// Files in the temp folder whose names start with `prefix`.
-    std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
-        std::vector<fs::path> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
-            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
-                found.push_back(entry.path());
-            }
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    Log log_;
-    fs::path dir_;
-};
 
 TEST_F(PrefStoreTest, DefaultsAndTypeMemory) {
     PrefStore store(log_);
@@ -308,6 +205,7 @@ TEST_P(PrefStoreBadFileTest, IsSetAsideAndReplacedByAFreshFile) {
     EXPECT_EQ(store.File(), file);
     store.SetInt("after", 3);
     store.Save();
+    store.Open({});
     PrefStore reopened(log_);
     reopened.Open(file);
     EXPECT_EQ(reopened.GetInt("after"), 3);
@@ -386,7 +284,7 @@ TEST_F(PrefStoreTest, RepeatedSetAsideNeverOverwritesAnEarlierOne) {
     EXPECT_EQ(kept, garbage);
 }
 
-TEST_F(PrefStoreTest, UnknownValueTypesAreSkippedOneLineEach) {
+TEST_F(PrefStoreTest, UnreadableRowsAreKeptInACopyBeforeAnythingIsRewritten) {
     {
         PrefStore store(log_);
         store.Open(DbFile());
@@ -400,17 +298,36 @@ TEST_F(PrefStoreTest, UnknownValueTypesAreSkippedOneLineEach) {
                  "INSERT INTO prefs VALUES ('too.wide', 'int', 1099511627776);");
     }
 
-    PrefStore store(log_);
-    store.Open(DbFile());
-    EXPECT_EQ(store.GetInt("known.int"), 1);
-    EXPECT_EQ(store.GetFloat("known.float"), 0.5f);
-    EXPECT_FALSE(store.HasKey("odd.type"));
-    EXPECT_FALSE(store.HasKey("too.wide"));
-    const std::vector<std::string> errors = ErrorLines();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_TRUE(log_.Contains("odd.type", LogLevel::Error));
-    EXPECT_TRUE(log_.Contains("too.wide", LogLevel::Error));
-    EXPECT_TRUE(FilesStartingWith("prefs.db.bad-").empty()) << "the file itself is fine";
+    {
+        PrefStore store(log_);
+        store.Open(DbFile());
+        EXPECT_EQ(store.GetInt("known.int"), 1);
+        EXPECT_EQ(store.GetFloat("known.float"), 0.5f);
+        EXPECT_FALSE(store.HasKey("odd.type"));
+        EXPECT_FALSE(store.HasKey("too.wide"));
+        const std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(errors.size(), 1u) << "one line for the file, naming every row";
+        EXPECT_NE(errors[0].find("odd.type"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("too.wide"), std::string::npos) << errors[0];
+        // The game writes its default over the key, as a component re-applying a choice does.
+        store.SetInt("odd.type", 0);
+        store.Save();
+    }
+
+    const std::vector<fs::path> aside = FilesStartingWith("prefs.db.bad-");
+    ASSERT_FALSE(aside.empty());
+    RawDb kept(aside.front());
+    EXPECT_EQ(kept.Value("odd.type"), 5) << "the copy holds the rows as they were";
+    EXPECT_EQ(kept.Value("too.wide"), 1099511627776);
+    EXPECT_EQ(kept.Value("known.int"), 1);
+
+    // The live file no longer holds them, so the next start has nothing to report or copy.
+    PrefStore reopened(log_);
+    reopened.Open(DbFile());
+    EXPECT_EQ(reopened.GetInt("odd.type", -1), 0);
+    EXPECT_FALSE(reopened.HasKey("too.wide"));
+    EXPECT_EQ(ErrorLines().size(), 1u);
+    EXPECT_EQ(FilesStartingWith("prefs.db.bad-").size(), aside.size());
 }
 
 TEST_F(PrefStoreTest, FailedFlushKeepsChangesAndRetries) {
@@ -462,7 +379,7 @@ TEST_F(PrefStoreTest, OpenWithoutUsableFolderKeepsValuesUntilItCanSave) {
     EXPECT_EQ(reopened.GetFloat("volume"), 0.75f);
 }
 
-TEST_F(PrefStoreTest, ReadOnlyFileLoadsButFailsFlushWithoutLosingChanges) {
+TEST_F(PrefStoreTest, ReadOnlyFileIsReadAndSavingWaitsUntilItCanBeWritten) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root ignores file permission bits, so a read-only file stays writable";
     }
@@ -473,15 +390,20 @@ TEST_F(PrefStoreTest, ReadOnlyFileLoadsButFailsFlushWithoutLosingChanges) {
         store.Save();
     }
     fs::permissions(DbFile(), fs::perms::owner_read);
+    const std::string before = ReadBytes(DbFile());
 
     PrefStore store(log_);
     store.Open(DbFile());
     EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_TRUE(ErrorLines().empty()) << "readable is usable: not set aside";
+    EXPECT_EQ(store.saveProblem(), PrefStore::SaveProblem::ReadOnly);
+    EXPECT_EQ(ErrorLines().size(), 1u);
     store.SetInt("a", 2);
     store.Save();
-    EXPECT_EQ(ErrorLines().size(), 1u);
+    store.Save();
+    EXPECT_EQ(ErrorLines().size(), 1u) << "a lasting condition is reported once";
     EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(ReadBytes(DbFile()), before);
+    EXPECT_TRUE(FilesStartingWith("prefs.db.bad-").empty());
 
     // SQLite gave the sidecar files it created the main file's mode: fix them all, as a user would.
     for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
@@ -489,11 +411,10 @@ TEST_F(PrefStoreTest, ReadOnlyFileLoadsButFailsFlushWithoutLosingChanges) {
     }
     store.Save();
     EXPECT_FALSE(store.HasPendingChanges());
-    PrefStore reopened(log_);
-    reopened.Open(DbFile());
-    EXPECT_EQ(reopened.GetInt("a"), 2);
-    EXPECT_TRUE(FilesStartingWith("prefs.db.bad-").empty());
+    EXPECT_EQ(store.saveProblem(), PrefStore::SaveProblem::None);
+    RawDb raw(DbFile());
+    EXPECT_EQ(raw.Value("a"), 2);
 }
 
 } // namespace
-} // namespace engine
+} // namespace engine::test
