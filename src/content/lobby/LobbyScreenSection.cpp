@@ -58,7 +58,7 @@ void BuildMenu(LobbyParts& parts, MyLoadingScreen& screen) {
     engine::GameObject* leftCaption = ui::TranslatedLabel(
         engine, &ads->transform(), "LeftCaption", "Осталось видео:", "Videos left:", parts.texts,
         {{-40.0f, -74.0f}, {250.0f, 36.0f}});
-    ui::StyleText(*leftCaption, theme::kSmallText, theme::kMutedText);
+    ui::StyleText(*leftCaption, theme::kSmallText, theme::kText);
     engine::Text* left =
         ui::Label(engine, &ads->transform(), "Left", "10", {{120.0f, -74.0f}, {70.0f, 36.0f}});
     left->SetFontSize(theme::kSmallText);

@@ -38,7 +38,7 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     rig->SetTag("CM");
     auto* orbit = rig->AddComponent<kit::camera::FreeLookCamera>();
     // Rings wide enough for the longest car: high and close, eye level, low and wide.
-    orbit->m_Orbits = {{{4.0f, 4.5f}, {1.6f, 6.5f}, {0.4f, 5.5f}}};
+    orbit->m_Orbits = {{{4.5f, 6.0f}, {1.8f, 9.0f}, {0.5f, 7.5f}}};
     orbit->follow = point;
     orbit->lookAt = point;
     rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
