@@ -164,7 +164,7 @@ TEST_F(PresentationPlay, TheLevelStripSnapsToTheNearestCardWhenLetGo) {
         EXPECT_NEAR(Card(other).localScale().x, 0.8f, 1e-3f);
     }
     // The scrollbar moves the strip so that the card at its value is in the middle.
-    const float span = static_cast<float>(kCards - 1) * 320.0f;
+    const float span = static_cast<float>(kCards - 1) * 212.0f;
     const auto* strip = Card(0).parent()->gameObject().GetComponent<engine::UiRect>();
     EXPECT_FLOAT_EQ(strip->anchoredPosition().x, span * (0.5f - Bar().value()));
 

@@ -89,8 +89,9 @@ press Canvas/Pages/Garage/Showroom/SelectButtons/NextCar
 expect pref CarID = 1
 expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
 expect active Canvas/Pages/Garage/Showroom/SelectButtons/Buy true
-press Canvas/Pages/Garage/Showroom/MainMenu/Drive
-press Canvas/Pages/Garage/Showroom/MainMenu/Customize
+# Drive and Customise are locked: a player's press on them is absorbed.
+click 1720 110
+click 1720 230
 frames 5
 expect scene 0
 expect active Canvas/Loading false
@@ -102,7 +103,7 @@ set-pref CarID int 2
 load 0
 expect active Breadbox true
 expect active Canvas/Pages/Garage/Showroom/SelectButtons/Lock true
-press Canvas/Pages/Garage/Showroom/MainMenu/Drive
+click 1720 110
 frames 5
 expect scene 0
 )tour");

@@ -1,5 +1,7 @@
 #include "app/window/UiPainter.h"
 
+#include "app/window/UiIcons.h"
+#include "content/ui/Theme.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Image.h"
@@ -24,7 +26,9 @@ namespace {
 
 // Baked sizes, in window pixels: small labels, and headings at large windows. Other sizes are
 // scaled from the next one up, which keeps them sharp enough.
-constexpr std::array<float, 3> kFontPixels{18.0f, 34.0f, 64.0f};
+constexpr std::array<float, 5> kFontPixels{18.0f, 26.0f, 36.0f, 48.0f, 72.0f};
+
+namespace theme = content::ui::theme;
 
 // How a widget's face changes with its state (multipliers on its colour).
 constexpr float kPressedShade = 0.78f;
@@ -33,7 +37,7 @@ constexpr float kDisabledShade = 0.7f;
 constexpr float kDisabledAlpha = 0.5f;
 
 const engine::Color kTrack{0.18f, 0.19f, 0.22f, 0.9f};
-const engine::Color kFill{0.33f, 0.62f, 0.95f, 1.0f};
+const engine::Color kFill = theme::kAccent;
 const engine::Color kHandle{0.96f, 0.96f, 0.96f, 1.0f};
 const engine::Color kOutline{0.0f, 0.0f, 0.0f, 0.45f};
 
@@ -76,14 +80,52 @@ engine::Color Shaded(const engine::Color& color, const Shade& shade) {
     return {color.r * shade.rgb, color.g * shade.rgb, color.b * shade.rgb, color.a * shade.alpha};
 }
 
+// Corner radius of a face: buttons and panels are rounded, thin bars and markers a little.
+float RoundingOf(const Box& box, bool widget) {
+    const float shorter = std::min(box.Width(), box.Height());
+    return shorter * (widget ? 0.22f : 0.08f);
+}
+
 void DrawImage(const engine::Image& image, const Box& box, float alpha, const Shade& shade,
-               ImDrawList& list) {
+               bool widget, ImDrawList& list) {
+    const std::string& sprite = image.sprite();
+    const ImU32 tint = ToImGui(Shaded(image.color(), shade), alpha);
+    if (!sprite.empty()) {
+        const ImU32 accent = ToImGui(Shaded(theme::kAccent, shade), alpha);
+        if (sprite == theme::kSpeedDial || sprite == theme::kRevDial) {
+            DrawDial(box.min, box.max, image.fillAmount(), sprite == theme::kRevDial,
+                     alpha * shade.alpha, list);
+            return;
+        }
+        if (widget) {
+            // An icon on a button: the face as any button's, the icon inside it.
+            list.AddRectFilled(box.min, box.max, ToImGui(Shaded(theme::kButton, shade), alpha),
+                               RoundingOf(box, true));
+            const float inset = std::min(box.Width(), box.Height()) * 0.18f;
+            if (DrawIcon(sprite, {box.min.x + inset, box.min.y + inset},
+                         {box.max.x - inset, box.max.y - inset},
+                         ToImGui(Shaded(theme::kText, shade), alpha), accent, list)) {
+                return;
+            }
+        } else if (DrawIcon(sprite, box.min, box.max, tint, accent, list)) {
+            return;
+        }
+    }
     Box filled = box;
     filled.max.x = box.min.x + box.Width() * image.fillAmount();
-    list.AddRectFilled(filled.min, filled.max, ToImGui(Shaded(image.color(), shade), alpha));
-    if (!image.sprite().empty()) {
-        // Sprites have no pictures of their own here: a framed patch of the tint stands in.
-        list.AddRect(box.min, box.max, ToImGui(kOutline, alpha), 0.0f, 0, 2.0f);
+    const float rounding = image.fillAmount() < 1.0f ? 0.0f : RoundingOf(box, widget);
+    list.AddRectFilled(filled.min, filled.max, tint, rounding);
+    if (widget && shade.alpha >= 1.0f) {
+        // A lit top edge: a raised face, which flattens while pressed.
+        const float lip = std::max(box.Height() * 0.06f, 1.0f);
+        if (shade.rgb > kPressedShade) {
+            list.AddRectFilled(box.min, {box.max.x, box.min.y + lip * 2.0f},
+                               ToImGui({1.0f, 1.0f, 1.0f, 0.1f}, alpha), rounding,
+                               ImDrawFlags_RoundCornersTop);
+        } else {
+            list.AddRect(box.min, box.max, ToImGui(theme::kAccent, alpha), rounding, 0,
+                         std::max(lip * 0.6f, 1.5f));
+        }
     }
 }
 
@@ -240,6 +282,19 @@ void DrawText(const engine::Text& text, const Box& box, float scale, float alpha
     if (size < 1.0f) {
         return;
     }
+    if (theme::IsMoney(content)) {
+        // A sum: the digits, then a coin where the "$" was, on one line.
+        const char* digits = content.data();
+        const char* digitsEnd = content.data() + content.size() - 2;
+        const ImVec2 extent = font.CalcTextSizeA(size, FLT_MAX, 0.0f, digits, digitsEnd);
+        const float gap = digits == digitsEnd ? 0.0f : size * 0.25f;
+        const float coin = size * theme::kCoinWidthEm;
+        const float x = (box.min.x + box.max.x - extent.x - gap - coin) * 0.5f;
+        const float y = (box.min.y + box.max.y - size) * 0.5f;
+        list.AddText(&font, size, {x, y}, ToImGui(text.color(), alpha), digits, digitsEnd);
+        DrawCoin({x + extent.x + gap + coin * 0.5f, y + size * 0.55f}, coin, alpha, list);
+        return;
+    }
     const float fontScale = size / font.FontSize;
     const float width = std::max(box.Width(), size);
     struct Line {
@@ -334,10 +389,11 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, const ScreenMappin
         const Box box{ToImGui(rect.topLeft), ToImGui(rect.bottomRight)};
         const float alpha = element.alpha;
         const Shade shade = ShadeOf(object, &object == hovered);
+        const bool widget = object.GetComponent<engine::Selectable>() != nullptr;
 
         for (const engine::Image* image : object.GetComponents<engine::Image>()) {
             if (image->enabled()) {
-                DrawImage(*image, box, alpha, shade, list);
+                DrawImage(*image, box, alpha, shade, widget, list);
             }
         }
         for (const engine::Slider* slider : object.GetComponents<engine::Slider>()) {

@@ -4,6 +4,9 @@
 #include "content/cars/CarCatalogue.h"
 #include "content/common/Wallet.h"
 #include "content/garage/GarageParts.h"
+#include "content/ui/PanelIntro.h"
+#include "content/ui/StockPriceTag.h"
+#include "content/ui/Theme.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -82,20 +85,30 @@ void BuildCategories(GarageParts& parts, LoaderSystem& loader) {
         {"Кузов", "Body paint"},
         {"Цвет дисков", "Rim paint"},
     }};
+    static constexpr std::array<std::string_view, LoaderSystem::kFirstPart> kIcons{
+        ui::theme::kRimsIcon, ui::theme::kTyresIcon, ui::theme::kFitmentIcon,
+        ui::theme::kBodyPaintIcon, ui::theme::kRimPaintIcon};
     engine::Transform* strip = &ui::Panel(parts.engine, parts.canvas, "Categories",
-                                          {{0.0f, -200.0f}, {1800.0f, 120.0f}, {0.5f, 1.0f}})
+                                          {{0.0f, -180.0f}, {1800.0f, 130.0f}, {0.5f, 1.0f}})
                                     ->transform();
     constexpr float kWidth = 140.0f;
+    constexpr float kHeight = 124.0f;
     constexpr float kStep = 148.0f;
     for (int i = 0; i < kCategoryButtons; ++i) {
-        const ui::Rect rect{{(static_cast<float>(i) - 5.5f) * kStep, 0.0f}, {kWidth, 110.0f}};
+        const ui::Rect rect{{(static_cast<float>(i) - 5.5f) * kStep, 0.0f}, {kWidth, kHeight}};
         const std::string name = "Category" + std::to_string(i);
-        engine::Button* button =
-            i < LoaderSystem::kFirstPart
-                ? CaptionedButton(parts, strip, name,
-                                  kCaptions[static_cast<std::size_t>(i)].russian,
-                                  kCaptions[static_cast<std::size_t>(i)].english, rect)
-                : ui::Button(parts.engine, strip, name, rect);
+        engine::Button* button = ui::Button(parts.engine, strip, name, rect);
+        // The fixed categories: an icon over a caption. The cars' own parts show the icon the
+        // parts catalogue gives the button's face.
+        if (i < LoaderSystem::kFirstPart) {
+            const auto index = static_cast<std::size_t>(i);
+            ui::Icon(parts.engine, &button->transform(), kIcons[index],
+                     {{0.0f, 28.0f}, {56.0f, 56.0f}});
+            ui::StyleText(*ui::TranslatedLabel(parts.engine, &button->transform(), "Caption",
+                                               kCaptions[index].russian, kCaptions[index].english,
+                                               parts.texts, {{0.0f, -32.0f}, {136.0f, 52.0f}}),
+                          ui::theme::kSmallText - 2, ui::theme::kText);
+        }
         ui::OnClick(button, &loader, &LoaderSystem::SelectTuning, i);
         loader.PlashkiTuning.emplace_back(&button->gameObject());
         parts.categoryButtons.push_back(button);
@@ -109,16 +122,27 @@ void BuildItemChooser(GarageParts& parts, LoaderSystem& loader) {
         ui::Panel(engine, parts.canvas, "SelectButtons", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
     engine::Transform* area = &group->transform();
     engine::Button* prev = CaptionedButton(parts, area, "Prev", "Назад", "Previous",
-                                           {{120.0f, 0.0f}, {200.0f, 120.0f}, {0.0f, 0.5f}});
+                                           {{150.0f, -60.0f}, {260.0f, 110.0f}, {0.0f, 0.5f}});
     engine::Button* next = CaptionedButton(parts, area, "Next", "Дальше", "Next",
-                                           {{-120.0f, 0.0f}, {200.0f, 120.0f}, {1.0f, 0.5f}});
-    ui::TranslatedLabel(engine, area, "PriceCaption", "Цена", "Price", parts.texts,
-                        {{-150.0f, 200.0f}, {200.0f, 60.0f}, {0.5f, 0.0f}});
+                                           {{-150.0f, -60.0f}, {260.0f, 110.0f}, {1.0f, 0.5f}});
+    ui::StyleText(*ui::TranslatedLabel(engine, area, "PriceCaption", "Цена", "Price", parts.texts,
+                                       {{-190.0f, 215.0f}, {180.0f, 56.0f}, {0.5f, 0.0f}}),
+                  ui::theme::kBodyText, ui::theme::kMutedText);
     engine::Text* price =
-        ui::Label(engine, area, "Price", " $", {{100.0f, 200.0f}, {300.0f, 60.0f}, {0.5f, 0.0f}});
-    price->SetFontSize(36);
+        ui::Label(engine, area, "Price", " $", {{90.0f, 215.0f}, {360.0f, 56.0f}, {0.5f, 0.0f}});
+    price->SetFontSize(ui::theme::kPriceText);
+    // The stock item costs nothing: it says so instead of showing a sum of no digits.
+    engine::GameObject* stock =
+        ui::TranslatedLabel(engine, area, "Stock", "Стандарт, бесплатно", "Stock, free",
+                            parts.texts, {{90.0f, 215.0f}, {360.0f, 56.0f}, {0.5f, 0.0f}});
+    ui::StyleText(*stock, ui::theme::kBodyText, ui::theme::kAccent);
+    auto* tag = group->AddComponent<ui::StockPriceTag>();
+    tag->price = price;
+    tag->stock = stock;
     engine::Button* buy = CaptionedButton(parts, area, "Buy", "Купить", "Buy",
-                                          {{0.0f, 110.0f}, {300.0f, 100.0f}, {0.5f, 0.0f}});
+                                          {{0.0f, 110.0f}, {320.0f, 100.0f}, {0.5f, 0.0f}});
+    buy->gameObject().GetComponent<engine::Image>()->SetColor(ui::theme::kAccent);
+    ui::StyleText(buy->gameObject(), ui::theme::kBodyText, ui::theme::kOnAccent);
     ui::OnClick(prev, &loader, &LoaderSystem::PrevButton);
     ui::OnClick(next, &loader, &LoaderSystem::NextButton);
     ui::OnClick(buy, &loader, &LoaderSystem::BuyButton);
@@ -181,27 +205,35 @@ constexpr FitmentRow kFitmentRows[] = {
 void BuildFitmentPanel(GarageParts& parts, LoaderSystem& loader) {
     engine::Engine& engine = parts.engine;
     engine::GameObject* panel = ui::Panel(engine, parts.panels, "WheelSettings",
-                                          {{260.0f, 0.0f}, {500.0f, 800.0f}, {0.0f, 0.5f}});
+                                          {{350.0f, -20.0f}, {660.0f, 620.0f}, {0.0f, 0.5f}});
+    panel->AddComponent<engine::Image>()->SetColor(ui::theme::kPanel);
+    panel->AddComponent<ui::PanelIntro>();
     engine::Transform* area = &panel->transform();
-    float y = 360.0f;
+    // Under the category strip and left of the car: a row a setting, caption, slider, value and
+    // copy button side by side.
+    float y = 261.0f;
     for (const FitmentRow& row : kFitmentRows) {
         engine::Transform* line =
-            &ui::Panel(engine, area, row.name, {{0.0f, y}, {500.0f, 76.0f}})->transform();
-        y -= 80.0f;
-        ui::TranslatedLabel(engine, line, "Caption", row.russian, row.english, parts.texts,
-                            {{-150.0f, 18.0f}, {200.0f, 36.0f}});
+            &ui::Panel(engine, area, row.name, {{0.0f, y}, {640.0f, 56.0f}})->transform();
+        y -= 58.0f;
+        ui::StyleText(*ui::TranslatedLabel(engine, line, "Caption", row.russian, row.english,
+                                           parts.texts, {{-215.0f, 0.0f}, {200.0f, 50.0f}}),
+                      ui::theme::kSmallText, ui::theme::kText);
         // A fresh slider rests at its minimum (camber upright), so opening the panel for a car
         // never tuned moves every slider to its default, which applies and saves it; a camber
         // key the slider refuses (NaN) leaves the wheels upright.
         const float rest = row.min < 0.0f && row.max > 0.0f ? 0.0f : row.min;
         engine::Slider* slider = ui::Slider(engine, line, "Slider", row.min, row.max, false, rest,
-                                            {{-40.0f, -18.0f}, {340.0f, 30.0f}});
+                                            {{0.0f, 0.0f}, {210.0f, 40.0f}});
         engine::Text* value =
-            ui::Label(engine, line, "Value", "0", {{180.0f, -18.0f}, {80.0f, 36.0f}});
+            ui::Label(engine, line, "Value", "0", {{145.0f, 0.0f}, {70.0f, 50.0f}});
+        value->SetFontSize(ui::theme::kSmallText);
+        value->SetColor(ui::theme::kAccent);
         const bool front = std::string_view(row.name).ends_with("Front");
         engine::Button* copy =
             CaptionedButton(parts, line, "Copy", front ? "На зад" : "На перёд",
-                            front ? "To rear" : "To front", {{190.0f, 18.0f}, {110.0f, 36.0f}});
+                            front ? "To rear" : "To front", {{250.0f, 0.0f}, {126.0f, 50.0f}});
+        ui::StyleText(copy->gameObject(), ui::theme::kSmallText - 2, ui::theme::kText);
         loader.*row.slider = slider;
         loader.*row.label = value;
         ui::OnClick(copy, &loader, row.copy);
@@ -238,8 +270,9 @@ void BuildGarageScene(engine::Engine& engine) {
         &ui::Panel(engine, parts.canvas, "Panels", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})->transform();
     BuildFitmentPanel(parts, *loader);
 
-    engine::Button* back = CaptionedButton(parts, parts.canvas, "Back", "В гараж", "Garage",
-                                           {{160.0f, -60.0f}, {260.0f, 90.0f}, {0.0f, 1.0f}});
+    engine::Button* back =
+        ui::IconButton(parts, parts.canvas, "Back", ui::theme::kBackIcon, "В гараж", "Garage",
+                       {{170.0f, -60.0f}, {280.0f, 90.0f}, {0.0f, 1.0f}});
     ui::OnClick(back, loader, &LoaderSystem::PerehodVGarage);
     ui::OnClick(back, loader, &LoaderSystem::returnGarage);
 

@@ -1,5 +1,7 @@
 #include "content/common/LevelCards.h"
 #include "content/lobby/LobbyParts.h"
+#include "content/ui/PanelIntro.h"
+#include "content/ui/Theme.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -96,7 +98,8 @@ void BuildRankedPanel(LobbyParts& parts, engine::Transform* page, engine::GameOb
     engine::Engine& engine = parts.engine;
     engine::Image* backdrop =
         ui::Picture(engine, page, "RankedMenu", {{0.0f, -40.0f}, {1600.0f, 860.0f}});
-    backdrop->SetColor(kBackdrop);
+    backdrop->SetColor(ui::theme::kPanel);
+    backdrop->gameObject().AddComponent<ui::PanelIntro>();
     engine::Transform* menu = &backdrop->transform();
     AddCaption(parts, menu, "Title", {"Рейтинговый заезд по перевалу", "Ranked mountain pass run"},
                {{0.0f, 350.0f}, {1000.0f, 80.0f}});
@@ -132,20 +135,21 @@ void BindLevelCards(LobbyParts& parts, engine::Transform* strip, game::LevelSele
     }
     content::BindLevelCards(parts.engine, parts.texts, *items, chooser);
     // Above the strip's right end: the cards scroll across the whole width below.
-    LevelPlayButton(parts.engine, parts.texts, *strip, {{700.0f, 165.0f}, {260.0f, 90.0f}},
-                    chooser);
+    LevelPlayButton(parts.engine, parts.texts, *strip, {{0.0f, 150.0f}, {300.0f, 90.0f}}, chooser);
 }
 
 // The player's rank and its two badges, beside the throttle buttons.
 void BuildRankDisplay(LobbyParts& parts, engine::Transform* page, game::ScriptForLvl& rank) {
     engine::Engine& engine = parts.engine;
     engine::Image* backdrop =
-        ui::Picture(engine, page, "Rank", {{650.0f, 60.0f}, {400.0f, 160.0f}});
+        ui::Picture(engine, page, "Rank", {{680.0f, 170.0f}, {440.0f, 170.0f}});
     backdrop->SetColor(kBackdrop);
     backdrop->SetRaycastTarget(false);
     engine::Transform* area = &backdrop->transform();
-    AddCaption(parts, area, "Caption", {"Ваш ранг", "Your rank"}, {{0.0f, 50.0f}, {380.0f, 60.0f}});
-    rank.CurLVL = ui::Label(engine, area, "Level", "0", {{0.0f, -20.0f}, {120.0f, 70.0f}});
+    AddCaption(parts, area, "Caption", {"Ваш ранг", "Your rank"}, {{0.0f, 50.0f}, {400.0f, 50.0f}});
+    rank.CurLVL = ui::Label(engine, area, "Level", "0", {{0.0f, -25.0f}, {140.0f, 70.0f}});
+    rank.CurLVL->SetFontSize(ui::theme::kHeading);
+    rank.CurLVL->SetColor(ui::theme::kAccent);
     engine::Image* red = ui::Picture(engine, area, "Red", {{-110.0f, -20.0f}, {56.0f, 56.0f}});
     red->SetColor(kRedBadge);
     engine::Image* yellow = ui::Picture(engine, area, "Yellow", {{110.0f, -20.0f}, {56.0f, 56.0f}});
@@ -179,7 +183,7 @@ void BuildRankedMenu(LobbyParts& parts) {
     BuildRankDisplay(parts, page, *rank);
 
     ui::OnClick(ui::CaptionedButton(parts, page, "Ranked", "Рейтинговый заезд", "Ranked run",
-                                    {{-650.0f, 60.0f}, {400.0f, 100.0f}}),
+                                    {{680.0f, 20.0f}, {440.0f, 100.0f}}),
                 ranked, &game::ChangeTrafficRank::OpenRankMenu);
     // Last on the page, so that the open panel covers everything else on it.
     BuildRankedPanel(parts, page, &strip->gameObject(), *ranked);

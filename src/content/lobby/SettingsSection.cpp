@@ -1,4 +1,5 @@
 #include "content/lobby/LobbyParts.h"
+#include "content/ui/Theme.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -29,8 +30,8 @@ namespace content::lobby {
 
 namespace {
 
-constexpr engine::Color kHighlight{1.0f, 0.75f, 0.1f, 1.0f};
-constexpr ui::Rect kCloseRect{{700.0f, 300.0f}, {160.0f, 60.0f}};
+constexpr engine::Color kHighlight = ui::theme::kAccent;
+constexpr ui::Rect kCloseRect{{680.0f, 290.0f}, {200.0f, 80.0f}};
 
 struct Caption {
     const char* russian;
@@ -54,7 +55,20 @@ Choice MakeChoice(LobbyParts& parts, engine::Transform* parent, const std::strin
     engine::Button* button = CaptionedButton(parts, parent, name, caption, rect);
     engine::Image* selected =
         ui::Picture(parts.engine, &button->transform(), "Selected",
-                    {{0.0f, -rect.size.y / 2.0f - 8.0f}, {rect.size.x, 12.0f}});
+                    {{0.0f, -rect.size.y / 2.0f + 5.0f}, {rect.size.x - 40.0f, 8.0f}});
+    selected->SetColor(kHighlight);
+    selected->gameObject().SetActive(false);
+    return {button, &selected->gameObject()};
+}
+
+/// A choice named in its own words whatever the language (a language's own name).
+Choice MakeNamedChoice(LobbyParts& parts, engine::Transform* parent, const std::string& name,
+                       const char* caption, const ui::Rect& rect) {
+    engine::Button* button = ui::Button(parts.engine, parent, name, rect);
+    ui::Label(parts.engine, &button->transform(), "Caption", caption, {{0.0f, 0.0f}, rect.size});
+    engine::Image* selected =
+        ui::Picture(parts.engine, &button->transform(), "Selected",
+                    {{0.0f, -rect.size.y / 2.0f + 5.0f}, {rect.size.x - 40.0f, 8.0f}});
     selected->SetColor(kHighlight);
     selected->gameObject().SetActive(false);
     return {button, &selected->gameObject()};
@@ -82,11 +96,11 @@ void BuildLanguagePanel(LobbyParts& parts, engine::Transform* panel,
                         {{0.0f, 250.0f}, {600.0f, 60.0f}});
     const engine::Vector2 size{360.0f, 100.0f};
     const Choice russian =
-        MakeChoice(parts, panel, "Russian", {"Русский", "Russian"}, RowSlot(0, 2, 140.0f, size));
+        MakeNamedChoice(parts, panel, "Russian", "Русский", RowSlot(0, 2, 140.0f, size));
     ui::OnClick(russian.button, selection, &game::ControllSelection::SelectLanguage, 0);
     selection->languagel0 = russian.selected;
     const Choice english =
-        MakeChoice(parts, panel, "English", {"Английский", "English"}, RowSlot(1, 2, 140.0f, size));
+        MakeNamedChoice(parts, panel, "English", "English", RowSlot(1, 2, 140.0f, size));
     ui::OnClick(english.button, selection, &game::ControllSelection::SelectLanguage, 1);
     selection->languagel1 = english.selected;
 

@@ -1,6 +1,10 @@
 #include "content/cars/CarCatalogue.h"
 #include "content/common/Wallet.h"
+#include "content/lobby/CarNameLabel.h"
 #include "content/lobby/LobbyParts.h"
+#include "content/ui/LockedWhileShown.h"
+#include "content/ui/PanelIntro.h"
+#include "content/ui/Theme.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
@@ -21,6 +25,7 @@ namespace content::lobby {
 namespace {
 
 using ui::CaptionedButton;
+namespace theme = ui::theme;
 
 // The 3D side: the stand the car is placed on and the camera orbiting it.
 engine::Transform* BuildStand(LobbyParts& parts) {
@@ -33,7 +38,7 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     rig->SetTag("CM");
     auto* orbit = rig->AddComponent<kit::camera::FreeLookCamera>();
     // Rings wide enough for the longest car: high and close, eye level, low and wide.
-    orbit->m_Orbits = {{{4.0f, 4.5f}, {1.6f, 6.5f}, {0.4f, 5.5f}}};
+    orbit->m_Orbits = {{{4.5f, 6.0f}, {1.8f, 9.0f}, {0.5f, 7.5f}}};
     orbit->follow = point;
     orbit->lookAt = point;
     rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
@@ -52,39 +57,63 @@ void BuildShowroom(LobbyParts& parts) {
              ->transform();
     parts.showroomPanel = room;
 
-    // Stepping through the cars, the price and the way to buy one.
+    // Stepping through the cars at the screen's sides; the car's name under the page title; the
+    // lock, the price and the way to buy one in a column under the car.
     engine::GameObject* select =
         ui::Panel(engine, room, "SelectButtons", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
     engine::Transform* selectArea = &select->transform();
-    engine::Button* prev = CaptionedButton(parts, selectArea, "PrevCar", "Назад", "Previous",
-                                           {{120.0f, 0.0f}, {200.0f, 120.0f}, {0.0f, 0.5f}});
+    engine::Button* prev =
+        ui::IconButton(parts, selectArea, "PrevCar", theme::kBackIcon, "Назад", "Previous",
+                       {{150.0f, 0.0f}, {260.0f, 110.0f}, {0.0f, 0.5f}});
     engine::Button* next = CaptionedButton(parts, selectArea, "NextCar", "Дальше", "Next",
-                                           {{-120.0f, 0.0f}, {200.0f, 120.0f}, {1.0f, 0.5f}});
-    ui::TranslatedLabel(engine, selectArea, "PriceCaption", "Цена", "Price", parts.texts,
-                        {{-150.0f, 200.0f}, {200.0f, 60.0f}, {0.5f, 0.0f}});
+                                           {{-150.0f, 0.0f}, {260.0f, 110.0f}, {1.0f, 0.5f}});
+    engine::Text* carName = ui::Label(engine, selectArea, "CarName", "",
+                                      {{0.0f, -200.0f}, {800.0f, 56.0f}, {0.5f, 1.0f}});
+    carName->SetFontSize(theme::kSubheading);
+    carName->SetColor(theme::kAccent);
+    ui::StyleText(*ui::TranslatedLabel(engine, selectArea, "PriceCaption", "Цена", "Price",
+                                       parts.texts,
+                                       {{-190.0f, 215.0f}, {180.0f, 56.0f}, {0.5f, 0.0f}}),
+                  theme::kBodyText, theme::kMutedText);
     engine::Text* price = ui::Label(engine, selectArea, "Price", "0 $",
-                                    {{100.0f, 200.0f}, {300.0f, 60.0f}, {0.5f, 0.0f}});
-    price->SetFontSize(36);
+                                    {{90.0f, 215.0f}, {360.0f, 56.0f}, {0.5f, 0.0f}});
+    price->SetFontSize(theme::kPriceText);
     engine::Image* lock =
-        ui::Picture(engine, selectArea, "Lock", {{0.0f, 280.0f}, {120.0f, 120.0f}, {0.5f, 0.0f}});
-    lock->SetSprite("UI/Lock");
+        ui::Picture(engine, selectArea, "Lock", {{-150.0f, 310.0f}, {72.0f, 72.0f}, {0.5f, 0.0f}});
+    lock->SetSprite(std::string(theme::kLockIcon));
+    lock->SetColor(theme::kAccent);
+    lock->SetRaycastTarget(false);
     ui::TranslatedLabel(engine, &lock->transform(), "Caption", "Не куплена", "Not owned",
-                        parts.texts, {{0.0f, -80.0f}, {240.0f, 40.0f}});
+                        parts.texts, {{170.0f, 0.0f}, {260.0f, 56.0f}});
     engine::Button* buy = CaptionedButton(parts, selectArea, "Buy", "Купить", "Buy",
-                                          {{0.0f, 110.0f}, {300.0f, 100.0f}, {0.5f, 0.0f}});
+                                          {{0.0f, 110.0f}, {320.0f, 100.0f}, {0.5f, 0.0f}});
+    buy->gameObject().GetComponent<engine::Image>()->SetColor(theme::kAccent);
+    ui::StyleText(buy->gameObject(), theme::kBodyText, theme::kOnAccent);
 
     // The way out of the lobby with the car on show.
     engine::GameObject* main =
         ui::Panel(engine, room, "MainMenu", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
     engine::Transform* mainArea = &main->transform();
-    engine::Button* drive = CaptionedButton(parts, mainArea, "Drive", "Поехали", "Drive",
-                                            {{-200.0f, 110.0f}, {300.0f, 100.0f}, {1.0f, 0.0f}});
+    engine::Button* drive =
+        ui::IconButton(parts, mainArea, "Drive", theme::kFlagIcon, "Поехали", "Drive",
+                       {{-200.0f, 110.0f}, {320.0f, 100.0f}, {1.0f, 0.0f}});
+    drive->gameObject().GetComponent<engine::Image>()->SetColor(theme::kAccent);
+    ui::StyleText(drive->gameObject(), theme::kBodyText, theme::kOnAccent);
+    drive->transform().Find("Icon")->gameObject().GetComponent<engine::Image>()->SetColor(
+        theme::kOnAccent);
     engine::Button* customize =
-        CaptionedButton(parts, mainArea, "Customize", "Настроить", "Customise",
-                        {{-200.0f, 230.0f}, {300.0f, 100.0f}, {1.0f, 0.0f}});
+        ui::IconButton(parts, mainArea, "Customize", theme::kRimsIcon, "Настроить", "Customise",
+                       {{-200.0f, 230.0f}, {320.0f, 100.0f}, {1.0f, 0.0f}});
     engine::Button* shopButton =
-        CaptionedButton(parts, mainArea, "ShopButton", "Магазин", "Shop",
-                        {{200.0f, 110.0f}, {300.0f, 100.0f}, {0.0f, 0.0f}});
+        ui::IconButton(parts, mainArea, "ShopButton", theme::kCoinIcon, "Магазин", "Shop",
+                       {{200.0f, 110.0f}, {320.0f, 100.0f}, {0.0f, 0.0f}});
+    // A car not owned can be neither driven nor customised: say so on the buttons.
+    auto* locked = main->AddComponent<ui::LockedWhileShown>();
+    locked->marker = &lock->gameObject();
+    locked->widgets[0] = drive;
+    locked->widgets[1] = customize;
+    auto* nameLabel = main->AddComponent<CarNameLabel>();
+    nameLabel->label = carName;
 
     // Opened for an owned car: the tuning garage, and back to the showroom.
     engine::GameObject* custom =
@@ -97,15 +126,18 @@ void BuildShowroom(LobbyParts& parts) {
     custom->SetActive(false);
 
     // The window for a car the balance cannot pay for; created last so it is drawn on top.
-    engine::Image* shopWindow = ui::Picture(engine, room, "Shop", {{0.0f, 0.0f}, {900.0f, 500.0f}});
-    shopWindow->SetColor({0.1f, 0.1f, 0.12f, 0.95f});
+    engine::Image* shopWindow =
+        ui::Picture(engine, room, "Shop", {{0.0f, 0.0f}, {1000.0f, 520.0f}});
+    shopWindow->SetColor(theme::kPanel);
+    shopWindow->gameObject().AddComponent<ui::PanelIntro>();
     engine::Transform* shopArea = &shopWindow->transform();
     ui::TranslatedLabel(engine, shopArea, "Message", "Не хватает монет на эту машину",
                         "Not enough coins for this car", parts.texts,
-                        {{0.0f, 80.0f}, {800.0f, 80.0f}});
-    ui::TranslatedLabel(
-        engine, shopArea, "Hint", "Смотрите рекламу за монеты или выигрывайте заезды",
-        "Watch videos for coins or win ranked runs", parts.texts, {{0.0f, 0.0f}, {800.0f, 60.0f}});
+                        {{0.0f, 120.0f}, {900.0f, 80.0f}});
+    ui::TranslatedLabel(engine, shopArea, "Hint",
+                        "Смотрите рекламу за монеты или выигрывайте заезды",
+                        "Watch videos for coins or win ranked runs", parts.texts,
+                        {{0.0f, 20.0f}, {900.0f, 100.0f}});
     engine::Button* close = CaptionedButton(parts, shopArea, "Close", "Закрыть", "Close",
                                             {{0.0f, -150.0f}, {260.0f, 90.0f}});
     shopWindow->gameObject().SetActive(false);
@@ -125,6 +157,7 @@ void BuildShowroom(LobbyParts& parts) {
     showroom->mainMenu = main;
     showroom->customizeMenu = custom;
     showroom->selectButtons = select;
+    nameLabel->showroom = showroom;
 
     ui::OnClick(prev, showroom, &game::VehicleSelect::PrevCar);
     ui::OnClick(next, showroom, &game::VehicleSelect::NextCar);

@@ -19,8 +19,9 @@ namespace {
 
 // The free ride and the parking levels, as cards of the play page's level strip.
 constexpr int kLevelCards = 5;
-constexpr float kCardSpacing = 320.0f;
-constexpr engine::Vector2 kCardSize{280.0f, 160.0f};
+// Narrow enough that the whole strip stays on the screen with either end card in the middle.
+constexpr float kCardSpacing = 212.0f;
+constexpr engine::Vector2 kCardSize{196.0f, 130.0f};
 constexpr engine::Color kTrack{0.2f, 0.22f, 0.26f, 1.0f};
 
 } // namespace
@@ -36,7 +37,7 @@ void BuildSwipeMenus(LobbyParts& parts) {
         return;
     }
     engine::Transform* strip =
-        &ui::Panel(engine, page, "Levels", {{0.0f, -380.0f}, {1400.0f, 200.0f}})->transform();
+        &ui::Panel(engine, page, "Levels", {{0.0f, -370.0f}, {1400.0f, 200.0f}})->transform();
 
     const float span = static_cast<float>(kLevelCards - 1) * kCardSpacing;
     engine::GameObject* items =
@@ -57,7 +58,7 @@ void BuildSwipeMenus(LobbyParts& parts) {
     }
 
     engine::Image* track =
-        ui::Picture(engine, strip, "Scrollbar", {{0.0f, -120.0f}, {1000.0f, 30.0f}});
+        ui::Picture(engine, strip, "Scrollbar", {{0.0f, -112.0f}, {1000.0f, 26.0f}});
     track->SetColor(kTrack);
     auto* bar = track->gameObject().AddComponent<engine::Scrollbar>();
     bar->SetSize(1.0f / static_cast<float>(kLevelCards));

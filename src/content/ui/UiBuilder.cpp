@@ -1,5 +1,6 @@
 #include "content/ui/UiBuilder.h"
 
+#include "content/ui/Theme.h"
 #include "engine/render/Color.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "game/lobby/LoadLanguage.h"
+
+#include <algorithm>
 
 namespace content::ui {
 
@@ -33,7 +36,8 @@ engine::Text* Label(engine::Engine& engine, engine::Transform* parent, std::stri
     label->SetText(std::move(text));
     // The game's panels and buttons are dark; labels read light on them unless a scene says
     // otherwise.
-    label->SetColor(engine::Color::White);
+    label->SetColor(theme::kText);
+    label->SetFontSize(theme::kBodyText);
     return label;
 }
 
@@ -49,11 +53,18 @@ engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* p
     return holder;
 }
 
+void StyleText(engine::GameObject& holder, int fontSize, const engine::Color& color) {
+    for (engine::Text* text : holder.GetComponentsInChildren<engine::Text>(true)) {
+        text->SetFontSize(fontSize);
+        text->SetColor(color);
+    }
+}
+
 engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
                        const Rect& rect) {
     engine::GameObject* object = Panel(engine, parent, std::move(name), rect);
     // A dark face by default, for the light labels; scenes recolour buttons that need it.
-    object->AddComponent<engine::Image>()->SetColor({0.17f, 0.19f, 0.24f, 0.95f});
+    object->AddComponent<engine::Image>()->SetColor(theme::kButton);
     return object->AddComponent<engine::Button>();
 }
 
@@ -81,6 +92,30 @@ engine::Toggle* Toggle(engine::Engine& engine, engine::Transform* parent, std::s
     auto* toggle = Panel(engine, parent, std::move(name), rect)->AddComponent<engine::Toggle>();
     toggle->SetIsOnWithoutNotify(isOn);
     return toggle;
+}
+
+engine::Image* Icon(engine::Engine& engine, engine::Transform* parent, std::string_view sprite,
+                    const Rect& rect) {
+    engine::Image* icon = Picture(engine, parent, "Icon", rect);
+    icon->SetSprite(std::string(sprite));
+    icon->SetColor(theme::kText);
+    // Part of the face it sits on: the press goes to the button under it.
+    icon->SetRaycastTarget(false);
+    return icon;
+}
+
+engine::Button* IconButton(engine::Engine& engine, engine::Transform* parent, std::string name,
+                           std::string_view sprite, std::string russian, std::string english,
+                           TextSets& sets, const Rect& rect) {
+    engine::Button* button = Button(engine, parent, std::move(name), rect);
+    const float side = std::min(rect.size.y * 0.6f, rect.size.x * 0.3f);
+    const float pad = rect.size.y * 0.2f;
+    Icon(engine, &button->transform(), sprite,
+         {{-rect.size.x * 0.5f + pad + side * 0.5f, 0.0f}, {side, side}});
+    const float captionWidth = rect.size.x - side - pad * 2.0f;
+    TranslatedLabel(engine, &button->transform(), "Caption", std::move(russian), std::move(english),
+                    sets, {{(side + pad) * 0.5f, 0.0f}, {captionWidth, rect.size.y}});
+    return button;
 }
 
 void ShowOnClick(engine::Button* button, engine::GameObject* target, bool shown) {

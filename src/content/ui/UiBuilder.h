@@ -3,10 +3,12 @@
 #include "engine/math/Vector2.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
+#include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,9 @@ engine::Text* Label(engine::Engine& engine, engine::Transform* parent, std::stri
 engine::GameObject* TranslatedLabel(engine::Engine& engine, engine::Transform* parent,
                                     std::string name, std::string russian, std::string english,
                                     TextSets& sets, const Rect& rect = {});
+/// Sets the size and colour of the labels on `holder` and its children (a translated label's
+/// two texts, or a button's caption).
+void StyleText(engine::GameObject& holder, int fontSize, const engine::Color& color);
 /// A button with an image.
 engine::Button* Button(engine::Engine& engine, engine::Transform* parent, std::string name,
                        const Rect& rect = {});
@@ -67,6 +72,22 @@ engine::Slider* Slider(engine::Engine& engine, engine::Transform* parent, std::s
                        float min, float max, bool wholeNumbers, float value, const Rect& rect = {});
 engine::Toggle* Toggle(engine::Engine& engine, engine::Transform* parent, std::string name,
                        bool isOn, const Rect& rect = {});
+
+/// A drawn icon "Icon" (a sprite name of Theme.h) in the theme's text colour; it lets the
+/// pointer through to whatever it sits on.
+engine::Image* Icon(engine::Engine& engine, engine::Transform* parent, std::string_view sprite,
+                    const Rect& rect);
+/// A button with an icon at its left and a caption in both languages beside it.
+engine::Button* IconButton(engine::Engine& engine, engine::Transform* parent, std::string name,
+                           std::string_view sprite, std::string russian, std::string english,
+                           TextSets& sets, const Rect& rect);
+template <class Parts>
+engine::Button* IconButton(Parts& parts, engine::Transform* parent, std::string name,
+                           std::string_view sprite, std::string russian, std::string english,
+                           const Rect& rect) {
+    return IconButton(parts.engine, parent, std::move(name), sprite, std::move(russian),
+                      std::move(english), parts.texts, rect);
+}
 
 /// Binds a button to an operation of a component, as a scene's click binding does. The
 /// binding holds a checked handle: once the component is gone the click does nothing.

@@ -1,0 +1,319 @@
+#include "app/window/UiIcons.h"
+
+#include "content/ui/Theme.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace app::window {
+
+namespace {
+
+namespace theme = content::ui::theme;
+
+// Icons are drawn on a 0..1 square (y down) mapped into the box.
+struct Square {
+    ImVec2 origin;
+    float side;
+    ImVec2 At(float x, float y) const { return {origin.x + x * side, origin.y + y * side}; }
+    float Len(float v) const { return v * side; }
+};
+
+Square SquareIn(const ImVec2& min, const ImVec2& max) {
+    const float side = std::min(max.x - min.x, max.y - min.y);
+    return {{(min.x + max.x - side) * 0.5f, (min.y + max.y - side) * 0.5f}, side};
+}
+
+void Line(ImDrawList& list, const Square& s, float x0, float y0, float x1, float y1, ImU32 color,
+          float width) {
+    list.AddLine(s.At(x0, y0), s.At(x1, y1), color, std::max(s.Len(width), 1.0f));
+}
+
+void Rect(ImDrawList& list, const Square& s, float x0, float y0, float x1, float y1, ImU32 color,
+          float rounding = 0.0f) {
+    list.AddRectFilled(s.At(x0, y0), s.At(x1, y1), color, s.Len(rounding));
+}
+
+void Wheel(ImDrawList& list, const Square& s, float cx, float cy, float r, ImU32 tyre, ImU32 rim) {
+    list.AddCircleFilled(s.At(cx, cy), s.Len(r), tyre, 24);
+    list.AddCircleFilled(s.At(cx, cy), s.Len(r * 0.5f), rim, 16);
+}
+
+// A car seen from its side, nose to the right, with one part of it in the accent.
+void CarWithPart(ImDrawList& list, const Square& s, std::string_view part, ImU32 color,
+                 ImU32 accent) {
+    const ImU32 dark = IM_COL32(20, 22, 28, 255);
+    // Body, cabin and wheels.
+    Rect(list, s, 0.06f, 0.46f, 0.94f, 0.7f, color, 0.06f);
+    const std::array<ImVec2, 4> cabin{s.At(0.26f, 0.47f), s.At(0.36f, 0.28f), s.At(0.64f, 0.28f),
+                                      s.At(0.76f, 0.47f)};
+    list.AddConvexPolyFilled(cabin.data(), static_cast<int>(cabin.size()), color);
+    Wheel(list, s, 0.25f, 0.72f, 0.11f, dark, color);
+    Wheel(list, s, 0.75f, 0.72f, 0.11f, dark, color);
+
+    if (part == "FrontBumper") {
+        Rect(list, s, 0.84f, 0.56f, 0.97f, 0.72f, accent, 0.03f);
+    } else if (part == "RearBumper") {
+        Rect(list, s, 0.03f, 0.56f, 0.16f, 0.72f, accent, 0.03f);
+    } else if (part == "Spoiler") {
+        Rect(list, s, 0.04f, 0.33f, 0.22f, 0.38f, accent);
+        Line(list, s, 0.12f, 0.38f, 0.12f, 0.47f, accent, 0.04f);
+    } else if (part == "Hood") {
+        Rect(list, s, 0.72f, 0.44f, 0.94f, 0.5f, accent, 0.02f);
+    } else if (part == "Skirts") {
+        Rect(list, s, 0.36f, 0.66f, 0.64f, 0.74f, accent, 0.02f);
+    } else if (part == "Exhaust") {
+        Rect(list, s, 0.0f, 0.66f, 0.12f, 0.72f, accent, 0.03f);
+    } else if (part == "Mirrors") {
+        list.AddCircleFilled(s.At(0.7f, 0.42f), s.Len(0.06f), accent, 12);
+    } else if (part == "Roof") {
+        Rect(list, s, 0.34f, 0.24f, 0.66f, 0.31f, accent, 0.02f);
+    } else if (part == "Grille") {
+        for (int bar = 0; bar < 3; ++bar) {
+            const float y = 0.5f + 0.05f * static_cast<float>(bar);
+            Line(list, s, 0.86f, y, 0.97f, y, accent, 0.03f);
+        }
+    } else if (part == "Fenders") {
+        list.PathArcTo(s.At(0.25f, 0.72f), s.Len(0.16f), std::numbers::pi_v<float>,
+                       2.0f * std::numbers::pi_v<float>, 12);
+        list.PathStroke(accent, 0, s.Len(0.05f));
+        list.PathArcTo(s.At(0.75f, 0.72f), s.Len(0.16f), std::numbers::pi_v<float>,
+                       2.0f * std::numbers::pi_v<float>, 12);
+        list.PathStroke(accent, 0, s.Len(0.05f));
+    } else if (part == "Lights") {
+        list.AddCircleFilled(s.At(0.88f, 0.52f), s.Len(0.05f), accent, 12);
+        Line(list, s, 0.97f, 0.45f, 1.0f, 0.42f, accent, 0.025f);
+        Line(list, s, 0.97f, 0.52f, 1.0f, 0.52f, accent, 0.025f);
+    }
+}
+
+void Rim(ImDrawList& list, const Square& s, ImU32 color, int spokes) {
+    list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.38f), color, 32, s.Len(0.08f));
+    list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.08f), color, 12);
+    for (int i = 0; i < spokes; ++i) {
+        const float a =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(spokes) -
+            0.5f * std::numbers::pi_v<float>;
+        Line(list, s, 0.5f, 0.5f, 0.5f + 0.34f * std::cos(a), 0.5f + 0.34f * std::sin(a), color,
+             0.06f);
+    }
+}
+
+void Drop(ImDrawList& list, const Square& s, float cx, float cy, float r, ImU32 color) {
+    list.AddCircleFilled(s.At(cx, cy), s.Len(r), color, 20);
+    const std::array<ImVec2, 3> tip{s.At(cx - r * 0.86f, cy - r * 0.5f), s.At(cx, cy - r * 2.1f),
+                                    s.At(cx + r * 0.86f, cy - r * 0.5f)};
+    list.AddTriangleFilled(tip[0], tip[1], tip[2], color);
+}
+
+void Gear(ImDrawList& list, const Square& s, ImU32 color) {
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth; ++i) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kTeeth;
+        Line(list, s, 0.5f + 0.24f * std::cos(a), 0.5f + 0.24f * std::sin(a),
+             0.5f + 0.42f * std::cos(a), 0.5f + 0.42f * std::sin(a), color, 0.13f);
+    }
+    list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.24f), color, 24, s.Len(0.12f));
+}
+
+} // namespace
+
+void DrawCoin(const ImVec2& centre, float size, float alpha, ImDrawList& list) {
+    const float r = size * 0.42f;
+    const auto a = static_cast<int>(255.0f * std::clamp(alpha, 0.0f, 1.0f));
+    list.AddCircleFilled(centre, r, IM_COL32(242, 178, 36, a), 24);
+    list.AddCircle(centre, r * 0.74f, IM_COL32(176, 112, 16, a), 24, std::max(r * 0.14f, 1.0f));
+    list.AddCircleFilled({centre.x - r * 0.25f, centre.y - r * 0.3f}, r * 0.16f,
+                         IM_COL32(255, 236, 160, a), 10);
+}
+
+void DrawDial(const ImVec2& min, const ImVec2& max, float fraction, bool redZone, float alpha,
+              ImDrawList& list) {
+    const float r = std::min(max.x - min.x, max.y - min.y) * 0.48f;
+    const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const auto a = static_cast<int>(255.0f * std::clamp(alpha, 0.0f, 1.0f));
+    list.AddCircleFilled(c, r, IM_COL32(16, 18, 24, a * 9 / 10), 48);
+    list.AddCircle(c, r, IM_COL32(230, 232, 238, a), 48, std::max(r * 0.04f, 1.5f));
+    // The sweep runs clockwise from lower left (225 degrees) to lower right (-45 degrees).
+    constexpr float kStart = 0.75f * std::numbers::pi_v<float>;
+    constexpr float kSweep = 1.5f * std::numbers::pi_v<float>;
+    constexpr int kTicks = 10;
+    for (int i = 0; i <= kTicks; ++i) {
+        const float t = static_cast<float>(i) / kTicks;
+        const float angle = kStart + kSweep * t;
+        const bool major = i % 2 == 0;
+        const float inner = r * (major ? 0.74f : 0.82f);
+        const ImU32 tick =
+            redZone && t > 0.79f ? IM_COL32(235, 60, 50, a) : IM_COL32(230, 232, 238, a);
+        list.AddLine({c.x + inner * std::cos(angle), c.y + inner * std::sin(angle)},
+                     {c.x + r * 0.92f * std::cos(angle), c.y + r * 0.92f * std::sin(angle)}, tick,
+                     std::max(r * (major ? 0.05f : 0.03f), 1.0f));
+    }
+    const float needle = kStart + kSweep * std::clamp(fraction, 0.0f, 1.0f);
+    list.AddLine(c, {c.x + r * 0.8f * std::cos(needle), c.y + r * 0.8f * std::sin(needle)},
+                 IM_COL32(255, 153, 31, a), std::max(r * 0.06f, 1.5f));
+    list.AddCircleFilled(c, r * 0.09f, IM_COL32(255, 153, 31, a), 16);
+}
+
+bool DrawIcon(std::string_view sprite, const ImVec2& min, const ImVec2& max, unsigned color,
+              unsigned accent, ImDrawList& list) {
+    const Square s = SquareIn(min, max);
+    const ImU32 dark = IM_COL32(20, 22, 28, 255);
+    if (sprite == theme::kLockIcon) {
+        list.PathArcTo(s.At(0.5f, 0.42f), s.Len(0.2f), std::numbers::pi_v<float>,
+                       2.0f * std::numbers::pi_v<float>, 16);
+        list.PathStroke(color, 0, s.Len(0.08f));
+        Line(list, s, 0.3f, 0.42f, 0.3f, 0.5f, color, 0.08f);
+        Line(list, s, 0.7f, 0.42f, 0.7f, 0.5f, color, 0.08f);
+        Rect(list, s, 0.2f, 0.48f, 0.8f, 0.9f, color, 0.08f);
+        list.AddCircleFilled(s.At(0.5f, 0.64f), s.Len(0.06f), dark, 12);
+        Line(list, s, 0.5f, 0.66f, 0.5f, 0.78f, dark, 0.05f);
+        return true;
+    }
+    if (sprite == theme::kCoinIcon) {
+        DrawCoin(s.At(0.5f, 0.5f), s.side, static_cast<float>((color >> 24) & 0xFFu) / 255.0f,
+                 list);
+        return true;
+    }
+    if (sprite == theme::kGarageIcon) {
+        list.AddTriangleFilled(s.At(0.08f, 0.45f), s.At(0.5f, 0.1f), s.At(0.92f, 0.45f), color);
+        Rect(list, s, 0.18f, 0.44f, 0.82f, 0.9f, color);
+        for (int slat = 0; slat < 3; ++slat) {
+            const float y = 0.58f + 0.1f * static_cast<float>(slat);
+            Line(list, s, 0.3f, y, 0.7f, y, dark, 0.05f);
+        }
+        return true;
+    }
+    if (sprite == theme::kPlayIcon) {
+        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.42f), color, 32, s.Len(0.07f));
+        list.AddTriangleFilled(s.At(0.4f, 0.3f), s.At(0.72f, 0.5f), s.At(0.4f, 0.7f), color);
+        return true;
+    }
+    if (sprite == theme::kSettingsIcon) {
+        Gear(list, s, color);
+        return true;
+    }
+    if (sprite == theme::kVideoIcon) {
+        Rect(list, s, 0.08f, 0.22f, 0.92f, 0.78f, color, 0.1f);
+        list.AddTriangleFilled(s.At(0.42f, 0.36f), s.At(0.64f, 0.5f), s.At(0.42f, 0.64f), dark);
+        return true;
+    }
+    if (sprite == theme::kBackIcon) {
+        Line(list, s, 0.2f, 0.5f, 0.85f, 0.5f, color, 0.1f);
+        list.AddTriangleFilled(s.At(0.1f, 0.5f), s.At(0.42f, 0.22f), s.At(0.42f, 0.78f), color);
+        return true;
+    }
+    if (sprite == theme::kRimsIcon) {
+        Rim(list, s, color, 5);
+        return true;
+    }
+    if (sprite == theme::kTyresIcon) {
+        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.33f), color, 32, s.Len(0.2f));
+        for (int i = 0; i < 8; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 8.0f;
+            Line(list, s, 0.5f + 0.26f * std::cos(a), 0.5f + 0.26f * std::sin(a),
+                 0.5f + 0.42f * std::cos(a), 0.5f + 0.42f * std::sin(a), dark, 0.03f);
+        }
+        return true;
+    }
+    if (sprite == theme::kFitmentIcon) {
+        // A cambered wheel with the arrows of its travel.
+        const std::array<ImVec2, 4> wheel{s.At(0.3f, 0.18f), s.At(0.52f, 0.14f), s.At(0.62f, 0.86f),
+                                          s.At(0.4f, 0.9f)};
+        list.AddConvexPolyFilled(wheel.data(), static_cast<int>(wheel.size()), color);
+        Line(list, s, 0.8f, 0.2f, 0.8f, 0.8f, accent, 0.05f);
+        list.AddTriangleFilled(s.At(0.72f, 0.28f), s.At(0.8f, 0.14f), s.At(0.88f, 0.28f), accent);
+        list.AddTriangleFilled(s.At(0.72f, 0.72f), s.At(0.8f, 0.86f), s.At(0.88f, 0.72f), accent);
+        return true;
+    }
+    if (sprite == theme::kBodyPaintIcon) {
+        CarWithPart(list, s, "", color, accent);
+        Drop(list, s, 0.82f, 0.28f, 0.1f, accent);
+        return true;
+    }
+    if (sprite == theme::kRimPaintIcon) {
+        Rim(list, s, color, 5);
+        Drop(list, s, 0.8f, 0.3f, 0.12f, accent);
+        return true;
+    }
+    if (sprite == theme::kFlagIcon) {
+        Line(list, s, 0.22f, 0.1f, 0.22f, 0.92f, color, 0.07f);
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const float x = 0.26f + 0.15f * static_cast<float>(col);
+                const float y = 0.14f + 0.13f * static_cast<float>(row);
+                Rect(list, s, x, y, x + 0.15f, y + 0.13f, (row + col) % 2 == 0 ? color : dark);
+            }
+        }
+        return true;
+    }
+    if (sprite == theme::kTrophyIcon) {
+        list.PathArcTo(s.At(0.5f, 0.2f), s.Len(0.3f), 0.0f, std::numbers::pi_v<float>, 16);
+        list.PathFillConvex(color);
+        Rect(list, s, 0.2f, 0.12f, 0.8f, 0.22f, color);
+        Rect(list, s, 0.45f, 0.48f, 0.55f, 0.72f, color);
+        Rect(list, s, 0.3f, 0.72f, 0.7f, 0.86f, color, 0.03f);
+        return true;
+    }
+    if (sprite.starts_with(theme::kIconPrefix)) {
+        CarWithPart(list, s, sprite.substr(theme::kIconPrefix.size()), color, accent);
+        return true;
+    }
+    if (sprite == theme::kSteeringWheel) {
+        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.42f), color, 48, s.Len(0.09f));
+        list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.1f), color, 16);
+        Line(list, s, 0.5f, 0.5f, 0.1f, 0.5f, color, 0.08f);
+        Line(list, s, 0.5f, 0.5f, 0.9f, 0.5f, color, 0.08f);
+        Line(list, s, 0.5f, 0.5f, 0.5f, 0.9f, color, 0.08f);
+        Rect(list, s, 0.46f, 0.06f, 0.54f, 0.14f, accent);
+        return true;
+    }
+    if (sprite == theme::kArrowLeft || sprite == theme::kArrowRight) {
+        const bool left = sprite == theme::kArrowLeft;
+        const float tip = left ? 0.18f : 0.82f;
+        const float back = left ? 0.72f : 0.28f;
+        list.AddTriangleFilled(s.At(tip, 0.5f), s.At(back, 0.18f), s.At(back, 0.82f), color);
+        return true;
+    }
+    if (sprite == theme::kPedalThrottle || sprite == theme::kPedalBrake) {
+        const bool throttle = sprite == theme::kPedalThrottle;
+        Rect(list, s, throttle ? 0.3f : 0.18f, 0.1f, throttle ? 0.7f : 0.82f, 0.9f, color, 0.08f);
+        for (int rib = 0; rib < 4; ++rib) {
+            const float y = 0.24f + 0.17f * static_cast<float>(rib);
+            Line(list, s, throttle ? 0.38f : 0.26f, y, throttle ? 0.62f : 0.74f, y, dark, 0.04f);
+        }
+        return true;
+    }
+    if (sprite == theme::kHandbrake) {
+        Line(list, s, 0.3f, 0.85f, 0.7f, 0.2f, color, 0.14f);
+        list.AddCircleFilled(s.At(0.7f, 0.2f), s.Len(0.1f), accent, 16);
+        Rect(list, s, 0.15f, 0.82f, 0.55f, 0.92f, color, 0.03f);
+        return true;
+    }
+    if (sprite == theme::kTilt) {
+        // A phone held sideways, tipped, with the arc of the tilt.
+        const float a = 0.2f;
+        const ImVec2 c = s.At(0.5f, 0.56f);
+        const float hw = s.Len(0.36f);
+        const float hh = s.Len(0.18f);
+        const auto corner = [&](float x, float y) {
+            return ImVec2(c.x + x * std::cos(a) - y * std::sin(a),
+                          c.y + x * std::sin(a) + y * std::cos(a));
+        };
+        const std::array<ImVec2, 4> phone{corner(-hw, -hh), corner(hw, -hh), corner(hw, hh),
+                                          corner(-hw, hh)};
+        list.AddConvexPolyFilled(phone.data(), static_cast<int>(phone.size()), color);
+        list.PathArcTo(s.At(0.5f, 0.9f), s.Len(0.7f), -0.75f * std::numbers::pi_v<float>,
+                       -0.25f * std::numbers::pi_v<float>, 16);
+        list.PathStroke(accent, 0, s.Len(0.04f));
+        return true;
+    }
+    return false;
+}
+
+} // namespace app::window

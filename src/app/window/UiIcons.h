@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+struct ImDrawList;
+struct ImVec2;
+
+namespace app::window {
+
+/// The interface's icons, drawn as shapes so they scale with the window and need no pictures.
+/// Each takes the sprite name an image carries (content/ui/Theme.h lists them) and draws into
+/// the square centred in the box from `min` to `max`, in `color` (an ImGui colour, alpha
+/// included) with the accent where an icon marks one part of itself.
+///
+/// Returns false for a sprite name that is not one of them; nothing is drawn then.
+bool DrawIcon(std::string_view sprite, const ImVec2& min, const ImVec2& max, unsigned color,
+              unsigned accent, ImDrawList& list);
+
+/// A coin of `size` pixels centred at `centre`: the glyph the interface shows beside money.
+void DrawCoin(const ImVec2& centre, float size, float alpha, ImDrawList& list);
+
+/// A round dial in the box: face, ticks, and a needle at `fraction` (0..1) of its sweep.
+/// Used for the speedometer and the rev counter.
+void DrawDial(const ImVec2& min, const ImVec2& max, float fraction, bool redZone, float alpha,
+              ImDrawList& list);
+
+} // namespace app::window
