@@ -10,7 +10,7 @@
 namespace content::ui {
 
 void TabbedPanels::Update() {
-    const engine::GameObject* front = nullptr;
+    engine::GameObject* front = nullptr;
     int frontIndex = -1;
     for (const engine::Ref<engine::GameObject>& panel : panels) {
         if (panel && panel->transform().GetSiblingIndex() > frontIndex) {
@@ -31,7 +31,7 @@ void TabbedPanels::Update() {
         const bool shown = panel == front;
         if (!shown) {
             group->SetAlpha(0.0f);
-        } else if (front != front_) {
+        } else if (front != front_.Get()) {
             group->SetAlpha(0.0f);
         } else {
             group->SetAlpha(std::min(1.0f, group->alpha() + step));

@@ -24,7 +24,7 @@ public:
     void Update() override;
 
 private:
-    const engine::GameObject* front_ = nullptr;
+    engine::Ref<engine::GameObject> front_; ///< the front panel of the last frame
 };
 
 } // namespace content::ui
