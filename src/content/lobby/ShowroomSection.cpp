@@ -68,7 +68,7 @@ void BuildShowroom(LobbyParts& parts) {
     engine::Button* next = CaptionedButton(parts, selectArea, "NextCar", "Дальше", "Next",
                                            {{-150.0f, 0.0f}, {260.0f, 110.0f}, {1.0f, 0.5f}});
     engine::Text* carName = ui::Label(engine, selectArea, "CarName", "",
-                                      {{0.0f, -200.0f}, {800.0f, 56.0f}, {0.5f, 1.0f}});
+                                      {{0.0f, -258.0f}, {800.0f, 56.0f}, {0.5f, 1.0f}});
     carName->SetFontSize(theme::kSubheading);
     carName->SetColor(theme::kAccent);
     ui::StyleText(*ui::TranslatedLabel(engine, selectArea, "PriceCaption", "Цена", "Price",
