@@ -1,11 +1,50 @@
 #include "render/SceneProgram.h"
 
+#include "render/GlProgram.h"
+
 #include <string>
-#include <vector>
 
 namespace render {
 
 namespace {
+
+// The sky's light by direction, shared by the backdrop and the surfaces that it lights and that
+// mirror it; and the display transform every program ends with.
+constexpr const char* kSkyAndDisplay = R"glsl(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunToward;
+uniform vec3 uSunColor;
+
+vec3 SkyRadiance(vec3 d) {
+    return d.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(d.y))
+                      : mix(uSkyHorizon, uSkyGround, sqrt(min(-d.y * 4.0, 1.0)));
+}
+
+// The glow round the sun and its disc.
+vec3 SunGlow(vec3 d) {
+    float s = max(dot(d, uSunToward), 0.0);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float glow = 0.10 * s4 * s4 + 0.25 * pow(s, 180.0);
+    return uSunColor * (glow + 24.0 * smoothstep(0.99955, 0.99975, s));
+}
+
+// Linear light to display: unchanged up to the knee, so that a colour lit at full strength
+// shows as itself; above it the brightest channel rolls off toward 1 and the others keep their
+// share of it, so bright colours do not wash out to another hue. Then sRGB's curve.
+vec3 Display(vec3 linear) {
+    const float knee = 0.75;
+    vec3 c = max(linear, vec3(0.0));
+    float peak = max(max(c.r, c.g), c.b);
+    if (peak > knee) {
+        float mapped = knee + (1.0 - knee) * (1.0 - exp((knee - peak) / (1.0 - knee)));
+        c *= mapped / peak;
+    }
+    return pow(c, vec3(1.0 / 2.2));
+}
+)glsl";
 
 constexpr const char* kSurfaceVertex = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -16,10 +55,13 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uHaze;
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowParams;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out float vHaze;
+out vec3 vShadow;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -30,39 +72,100 @@ void main() {
     float haze = clamp((length(uCameraPosition - world.xyz) - uHaze.x) /
                        max(uHaze.y - uHaze.x, 1.0), 0.0, 1.0);
     vHaze = haze * haze;
+    // The shadow lookup from a point pushed out along the normal, which keeps surfaces from
+    // shadowing themselves where the map's texels are coarse.
+    vec3 pushed = world.xyz + normalize(vNormal) * uShadowParams.y;
+    vShadow = (uShadowMatrix * vec4(pushed, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )glsl";
 
-constexpr const char* kSurfaceFragment = R"glsl(#version 330 core
+constexpr const char* kSurfaceFragment = R"glsl(
 const int kMaxLights = 8;
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in float vHaze;
+in vec3 vShadow;
 
 uniform vec4 uAlbedo;
+uniform vec3 uSurface;
 uniform vec3 uCameraPosition;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec3 uLightDirection[kMaxLights];
 uniform vec3 uLightColor[kMaxLights];
 uniform vec4 uLightParams[kMaxLights];
+uniform int uSunIndex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
+uniform vec2 uShadowParams;
+uniform int uReflections;
 
 out vec4 fragColor;
 
-// Linear ambient light from the sky above and the ground below.
-const vec3 kAmbientSky = vec3(0.20, 0.23, 0.28);
-const vec3 kAmbientGround = vec3(0.08, 0.075, 0.07);
-const float kSpecular = 0.25;
-// The sky's horizon colour (display values), which the haze fades distant surfaces into.
-const vec3 kHazeColor = vec3(0.80, 0.86, 0.92);
+// The share of the sky's light that reaches a surface facing straight up, and the share of the
+// horizon's that the ground throws back up at one facing down.
+const float kSkyShare = 0.55;
+const float kGroundShare = 0.18;
+
+float SunShadow() {
+    if (uShadowTaps == 0 || any(lessThan(vShadow, vec3(0.0))) ||
+        any(greaterThan(vShadow, vec3(1.0)))) {
+        return 1.0;
+    }
+    float lit;
+    float t = uShadowParams.x;
+    if (uShadowTaps == 1) {
+        lit = texture(uShadowMap, vShadow);
+    } else if (uShadowTaps == 4) {
+        // Four bilinear comparisons half a texel apart: sixteen texels blended.
+        lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-0.5 * t, -0.5 * t, 0.0)) +
+                      texture(uShadowMap, vShadow + vec3(0.5 * t, -0.5 * t, 0.0)) +
+                      texture(uShadowMap, vShadow + vec3(-0.5 * t, 0.5 * t, 0.0)) +
+                      texture(uShadowMap, vShadow + vec3(0.5 * t, 0.5 * t, 0.0)));
+    } else {
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y) {
+            for (int x = -1; x <= 1; ++x) {
+                lit += texture(uShadowMap, vShadow + vec3(float(x) * t, float(y) * t, 0.0));
+            }
+        }
+        lit *= 1.0 / 9.0;
+    }
+    // Toward the map's rim the shadow fades out instead of ending at a line.
+    vec2 rim = abs(vShadow.xy - 0.5) * 2.0;
+    return mix(lit, 1.0, smoothstep(0.85, 1.0, max(rim.x, rim.y)));
+}
+
+// The sky's and the ground's light on a surface facing `d`.
+vec3 Ambient(vec3 d) {
+    vec3 above = mix(uSkyHorizon, uSkyZenith, 0.3) * kSkyShare;
+    vec3 below = uSkyHorizon * kGroundShare;
+    return mix(below, above, 0.5 + 0.5 * d.y);
+}
+
+// What a mirror-like surface sees in direction `d`.
+vec3 Environment(vec3 d) {
+    return uReflections != 0 ? SkyRadiance(d) + SunGlow(d) : Ambient(d) * 2.0;
+}
 
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-    vec3 diffuse = mix(kAmbientGround, kAmbientSky, 0.5 + 0.5 * n.y);
+    float metallic = uSurface.x;
+    float roughness = uSurface.y;
+    float coat = uSurface.z;
+    // A Blinn-Phong lobe whose exponent follows the roughness; scaled so that the default
+    // roughness (0.5) gives the highlight every plain surface has always had.
+    float r2 = roughness * roughness;
+    float exponent = clamp(2.0 / (r2 * r2) - 2.0, 2.0, 2048.0);
+    float strength = 0.25 * (exponent + 2.0) / 34.0;
+    vec3 specularColor = mix(vec3(1.0), uAlbedo.rgb, metallic) * mix(1.0, 4.0, metallic);
+
+    vec3 diffuse = Ambient(n);
     vec3 highlight = vec3(0.0);
+    float sunLit = 1.0;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight;
         float reach = 1.0;
@@ -82,18 +185,31 @@ void main() {
             }
         }
         float lambert = max(dot(n, toLight), 0.0);
+        if (i == uSunIndex && lambert > 0.0) {
+            sunLit = SunShadow();
+            reach *= sunLit;
+        }
         diffuse += uLightColor[i] * (lambert * reach);
-        // A highlight of exponent 32 by squaring: pow() is dear on a software rasteriser.
         float h = max(dot(n, normalize(toLight + toEye)), 0.0);
-        h *= h;
-        h *= h;
-        h *= h;
-        h *= h;
-        h *= h;
-        highlight += uLightColor[i] * (kSpecular * h * reach * step(0.0, lambert));
+        float lit = step(0.0, lambert) * reach;
+        highlight += uLightColor[i] * (strength * pow(h, exponent) * lit);
+        if (coat > 0.0) {
+            // The lacquer's own sharp highlight over the base.
+            highlight += uLightColor[i] * (coat * 2.0 * pow(h, 600.0) * lit);
+        }
     }
-    vec3 color = sqrt(max(uAlbedo.rgb * diffuse + highlight, vec3(0.0)));
-    fragColor = vec4(mix(color, kHazeColor, vHaze), uAlbedo.a);
+    vec3 color = uAlbedo.rgb * (1.0 - metallic) * diffuse + highlight * specularColor;
+    if (metallic > 0.0 || coat > 0.0) {
+        vec3 mirrored = Environment(reflect(-toEye, n));
+        float facing = 1.0 - max(dot(n, toEye), 0.0);
+        float f2 = facing * facing;
+        float fresnel = f2 * f2 * facing;
+        // Shade from the sun darkens what the surface mirrors a little: the sky stays.
+        mirrored *= mix(0.6, 1.0, sunLit);
+        color += mirrored * uAlbedo.rgb * metallic * (1.0 - 0.6 * roughness);
+        color += mirrored * coat * (0.04 + 0.96 * fresnel);
+    }
+    fragColor = vec4(Display(mix(color, uSkyHorizon, vHaze)), uAlbedo.a);
 }
 )glsl";
 
@@ -109,7 +225,7 @@ void main() {
 }
 )glsl";
 
-constexpr const char* kSkyFragment = R"glsl(#version 330 core
+constexpr const char* kSkyFragment = R"glsl(
 in vec2 vScreen;
 
 uniform mat3 uSkyBasis;
@@ -117,93 +233,51 @@ uniform vec2 uSkyTangents;
 
 out vec4 fragColor;
 
-// Display colours of the backdrop by the height of the view ray.
-const vec3 kZenith = vec3(0.33, 0.52, 0.80);
-const vec3 kHorizon = vec3(0.80, 0.86, 0.92);
-const vec3 kBelow = vec3(0.34, 0.36, 0.40);
-
 void main() {
     vec3 ray = normalize(uSkyBasis * vec3(vScreen * uSkyTangents, 1.0));
-    vec3 sky = ray.y >= 0.0 ? mix(kHorizon, kZenith, sqrt(ray.y))
-                            : mix(kHorizon, kBelow, sqrt(min(-ray.y * 4.0, 1.0)));
-    fragColor = vec4(sky, 1.0);
+    vec3 sky = SkyRadiance(ray);
+    if (ray.y > -0.02) {
+        sky += SunGlow(ray);
+    }
+    fragColor = vec4(Display(sky), 1.0);
 }
 )glsl";
 
-std::string InfoLog(GLuint object, bool isProgram) {
-    GLint length = 0;
-    if (isProgram) {
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    } else {
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    }
-    if (length <= 0) {
-        return "(no log)";
-    }
-    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-    if (isProgram) {
-        glGetProgramInfoLog(object, length, nullptr, text.data());
-    } else {
-        glGetShaderInfoLog(object, length, nullptr, text.data());
-    }
-    return text.data();
+constexpr const char* kDepthVertex = R"glsl(#version 330 core
+layout(location = 0) in vec3 aPosition;
+
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+
+void main() {
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)glsl";
+
+constexpr const char* kDepthFragment = R"glsl(#version 330 core
+void main() {
+}
+)glsl";
+
+std::string WithSky(const char* body) {
+    return std::string("#version 330 core\n") + kSkyAndDisplay + body;
 }
 
-GLuint Compile(GLenum stage, const char* source, const char* what, std::string* error) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        if (error != nullptr) {
-            *error =
-                std::string("the ") + what + " shader does not compile: " + InfoLog(shader, false);
-        }
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// Compiles and links one program; 0 (with `error` set) on failure.
-GLuint Link(const char* vertexSource, const char* fragmentSource, const char* what,
-            std::string* error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, "vertex", error);
-    if (vertex == 0) {
-        return 0;
-    }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, "fragment", error);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        if (error != nullptr) {
-            *error = std::string("the ") + what +
-                     " shader program does not link: " + InfoLog(program, true);
-        }
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+SceneProgram::SkyUniforms SkyLocations(GLuint program) {
+    return {
+        glGetUniformLocation(program, "uSkyZenith"), glGetUniformLocation(program, "uSkyHorizon"),
+        glGetUniformLocation(program, "uSkyGround"), glGetUniformLocation(program, "uSunToward"),
+        glGetUniformLocation(program, "uSunColor")};
 }
 
 } // namespace
 
 bool SceneProgram::Build(std::string* error) {
     Release();
-    surface = Link(kSurfaceVertex, kSurfaceFragment, "surface", error);
-    sky = surface != 0 ? Link(kSkyVertex, kSkyFragment, "sky", error) : 0;
-    if (sky == 0) {
+    surface = LinkProgram(kSurfaceVertex, WithSky(kSurfaceFragment), "surface", error);
+    sky = surface != 0 ? LinkProgram(kSkyVertex, WithSky(kSkyFragment), "sky", error) : 0;
+    depth = sky != 0 ? LinkProgram(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
+    if (depth == 0) {
         Release();
         return false;
     }
@@ -211,6 +285,7 @@ bool SceneProgram::Build(std::string* error) {
     normalMatrix = glGetUniformLocation(surface, "uNormalMatrix");
     viewProjection = glGetUniformLocation(surface, "uViewProjection");
     albedo = glGetUniformLocation(surface, "uAlbedo");
+    surfaceParams = glGetUniformLocation(surface, "uSurface");
     cameraPosition = glGetUniformLocation(surface, "uCameraPosition");
     haze = glGetUniformLocation(surface, "uHaze");
     lightCount = glGetUniformLocation(surface, "uLightCount");
@@ -218,17 +293,26 @@ bool SceneProgram::Build(std::string* error) {
     lightDirection = glGetUniformLocation(surface, "uLightDirection");
     lightColor = glGetUniformLocation(surface, "uLightColor");
     lightParams = glGetUniformLocation(surface, "uLightParams");
+    sunIndex = glGetUniformLocation(surface, "uSunIndex");
+    shadowMatrix = glGetUniformLocation(surface, "uShadowMatrix");
+    shadowMap = glGetUniformLocation(surface, "uShadowMap");
+    shadowTaps = glGetUniformLocation(surface, "uShadowTaps");
+    shadowParams = glGetUniformLocation(surface, "uShadowParams");
+    reflections = glGetUniformLocation(surface, "uReflections");
+    surfaceSky = SkyLocations(surface);
     skyBasis = glGetUniformLocation(sky, "uSkyBasis");
     skyTangents = glGetUniformLocation(sky, "uSkyTangents");
+    skySky = SkyLocations(sky);
+    depthModel = glGetUniformLocation(depth, "uModel");
+    depthViewProjection = glGetUniformLocation(depth, "uViewProjection");
     return true;
 }
 
 void SceneProgram::Release() {
-    if (surface != 0) {
-        glDeleteProgram(surface);
-    }
-    if (sky != 0) {
-        glDeleteProgram(sky);
+    for (const GLuint program : {surface, sky, depth}) {
+        if (program != 0) {
+            glDeleteProgram(program);
+        }
     }
     *this = SceneProgram{};
 }

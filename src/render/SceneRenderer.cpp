@@ -5,8 +5,11 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
 #include "render/MeshBuffers.h"
+#include "render/PostEffects.h"
+#include "render/RenderProfile.h"
 #include "render/RenderTarget.h"
 #include "render/SceneProgram.h"
+#include "render/ShadowMap.h"
 
 #include <epoxy/gl.h>
 
@@ -31,6 +34,12 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
 
 // Share of the far plane's distance where the haze begins.
 constexpr float kHazeStart = 0.5f;
+
+// The sky's light (linear): overhead, at the horizon (where distant surfaces fade into it) and
+// below the horizon.
+constexpr std::array<float, 3> kSkyZenith = {0.085f, 0.23f, 0.60f};
+constexpr std::array<float, 3> kSkyHorizon = {0.60f, 0.70f, 0.82f};
+constexpr std::array<float, 3> kSkyGround = {0.09f, 0.10f, 0.13f};
 
 // Shown where no camera draws.
 constexpr std::array<float, 3> kNoCameraColor = {0.05f, 0.05f, 0.06f};
@@ -74,14 +83,39 @@ bool DrawTargetHasDepth(GLint target) {
     return bits >= 16;
 }
 
+// sRGB-encoded colour channel to linear light (the 2.2 power, which the display side undoes).
+float Linear(float c) {
+    return c > 0.0f ? std::pow(c, 2.2f) : 0.0f;
+}
+
+// The way toward the sun, and its light, for the sky; a sun overhead-behind for a frame
+// without one.
+struct SkyLight {
+    engine::Vector3 toward{0.0f, 0.8f, -0.6f};
+    engine::Color color = engine::Color::White;
+};
+
+SkyLight SkyLightOf(const SceneWalk& walk) {
+    SkyLight sky;
+    if (walk.sun() >= 0) {
+        const LightItem& sun = walk.lights()[static_cast<std::size_t>(walk.sun())];
+        sky.toward = sun.direction * -1.0f;
+        sky.color = sun.color;
+    }
+    return sky;
+}
+
 } // namespace
 
 struct SceneRenderer::Gpu {
     SceneProgram program;
     MeshBuffers meshes;
     RenderTarget target;
+    ShadowMap shadow;
+    PostEffects post;
     int maxSamples = 1;
     bool warnedTarget = false;
+    bool warnedPost = false;
 
     void Draw(const DrawItem& item, int& drawCalls) {
         const MeshBuffers::Range range = meshes.Bind(item.mesh, item.subMesh);
@@ -90,14 +124,51 @@ struct SceneRenderer::Gpu {
         }
         glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m.data());
         glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, item.normalMatrix.m.data());
-        // Gamma 2: the shader works in squared (linear) light and takes the root at the end.
-        const auto linear = [](float c) { return c > 0.0f ? c * c : 0.0f; };
-        glUniform4f(program.albedo, linear(item.color.r), linear(item.color.g),
-                    linear(item.color.b), item.color.a);
+        glUniform4f(program.albedo, Linear(item.color.r), Linear(item.color.g),
+                    Linear(item.color.b), item.color.a);
+        glUniform3f(program.surfaceParams, item.surface.metallic, item.surface.roughness,
+                    item.surface.clearCoat);
         // GL takes the index buffer offset in a pointer argument.
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.indexOffset));
         ++drawCalls;
+    }
+
+    // The sun's depth from its side, for the casters the walk found.
+    void DrawShadowMap(const SceneWalk& walk, int& drawCalls) {
+        const ShadowView& view = walk.shadow();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.framebuffer());
+        glViewport(0, 0, shadow.size(), shadow.size());
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        // Both faces: thin parts (a roof slab, a leaf) have no back to cast from.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(program.depth);
+        glUniformMatrix4fv(program.depthViewProjection, 1, GL_FALSE, view.viewProjection.m.data());
+        for (const DrawItem& item : walk.casters()) {
+            const MeshBuffers::Range range = meshes.Bind(item.mesh, item.subMesh);
+            if (range.indexCount == 0) {
+                continue;
+            }
+            glUniformMatrix4fv(program.depthModel, 1, GL_FALSE, item.model.m.data());
+            glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(range.indexOffset));
+            ++drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    static void SetSky(const SceneProgram::SkyUniforms& at, const SkyLight& sun) {
+        glUniform3f(at.zenith, kSkyZenith[0], kSkyZenith[1], kSkyZenith[2]);
+        glUniform3f(at.horizon, kSkyHorizon[0], kSkyHorizon[1], kSkyHorizon[2]);
+        glUniform3f(at.ground, kSkyGround[0], kSkyGround[1], kSkyGround[2]);
+        const engine::Vector3 toward = sun.toward.Normalized();
+        glUniform3f(at.sunToward, toward.x, toward.y, toward.z);
+        glUniform3f(at.sunColor, sun.color.r, sun.color.g, sun.color.b);
     }
 
     void SetSkyUniforms(const CameraView& camera) const {
@@ -110,8 +181,22 @@ struct SceneRenderer::Gpu {
         glUniform2f(program.skyTangents, camera.tanHalfWidth, camera.tanHalfHeight);
     }
 
-    void SetSurfaceUniforms(const SceneWalk& walk) const {
+    void SetSurfaceUniforms(const SceneWalk& walk, const RenderProfile& profile,
+                            bool shadowed) const {
         const CameraView& camera = walk.camera();
+        SetSky(program.surfaceSky, SkyLightOf(walk));
+        glUniform1i(program.reflections, profile.reflections ? 1 : 0);
+        glUniform1i(program.sunIndex, walk.sun() < SceneProgram::kMaxLights ? walk.sun() : -1);
+        const ShadowView& view = walk.shadow();
+        glUniform1i(program.shadowTaps, shadowed ? profile.shadowTaps : 0);
+        glUniform1i(program.shadowMap, SceneProgram::kShadowUnit);
+        glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, view.viewProjection.m.data());
+        glUniform2f(program.shadowParams,
+                    view.resolution > 0 ? 1.0f / static_cast<float>(view.resolution) : 0.0f,
+                    shadowed ? 1.5f * view.texelSize : 0.0f);
+        glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture() : 0);
+        glActiveTexture(GL_TEXTURE0);
         glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
         glUniform3f(program.cameraPosition, camera.position.x, camera.position.y,
                     camera.position.z);
@@ -181,7 +266,8 @@ bool SceneRenderer::Initialize(std::string* error) {
     if (!gpu->program.Build(&detail)) {
         return fail("The renderer could not be set up: " + detail + ".");
     }
-    if (!gpu->meshes.Build(walk_.library(), &detail)) {
+    if (!gpu->meshes.Build(walk_.library(), &detail) || !gpu->post.Build(&detail)) {
+        gpu->meshes.Release();
         gpu->program.Release();
         return fail("The renderer could not be set up: " + detail + ".");
     }
@@ -199,18 +285,40 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     }
     Gpu& gpu = *gpu_;
     const Clock::time_point start = Clock::now();
-    walk_.Collect(engine, static_cast<float>(width) / static_cast<float>(height));
+    const RenderProfile profile = RenderProfile::ForLevel(engine.quality().level());
+    const engine::QualitySettings::Effects& effects = engine.quality().effects();
+    WalkOptions options;
+    options.drawDistance = profile.drawDistance;
+    options.shadowDistance = profile.shadowDistance;
+    options.shadowResolution = profile.shadowResolution;
+    walk_.Collect(engine, static_cast<float>(width) / static_cast<float>(height), options);
     const Clock::time_point walked = Clock::now();
 
     GLint drawTarget = 0;
     GLint readTarget = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+    const CameraView& camera = walk_.camera();
+
+    // The post effects draw the scene into a texture of their own and compose it into the
+    // window's buffer; without them the scene goes to the window (or a multisampled target).
+    bool post = camera.found && profile.postEffects &&
+                (effects.bloom || effects.colorGrading || effects.lightShafts);
+    if (post && !gpu.post.Ensure(width, height)) {
+        post = false;
+        if (!gpu.warnedPost) {
+            gpu.warnedPost = true;
+            engine.log().Warning("Renderer: no targets for the post effects at " +
+                                 std::to_string(width) + "x" + std::to_string(height) +
+                                 "; drawing without them");
+        }
+    }
+    const GLuint sceneTarget = post ? gpu.post.sceneFramebuffer() : static_cast<GLuint>(drawTarget);
 
     // Multisampling, or a window framebuffer without depth, means drawing off-screen and
-    // blitting the result across; otherwise the scene goes straight into the window's buffer.
+    // blitting the result across; otherwise the scene goes straight into its target.
     const int samples = std::clamp(engine.quality().antiAliasing(), 1, gpu.maxSamples);
-    const bool directOk = samples == 1 && DrawTargetHasDepth(drawTarget);
+    const bool directOk = samples == 1 && (post || DrawTargetHasDepth(drawTarget));
     bool offscreen = false;
     stats_.samples = 1;
     if (directOk) {
@@ -225,25 +333,31 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
                                  "x" + std::to_string(height) + " with " + std::to_string(samples) +
                                  " samples; drawing without them");
         }
-        offscreen = !DrawTargetHasDepth(drawTarget) && gpu.target.Ensure(width, height, 1);
+        offscreen = !post && !DrawTargetHasDepth(drawTarget) && gpu.target.Ensure(width, height, 1);
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
-                      offscreen ? gpu.target.framebuffer() : static_cast<GLuint>(drawTarget));
 
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    const CameraView& camera = walk_.camera();
+    if (camera.found) {
+        gpu.meshes.Sync(walk_.library()); // models met for the first time in this walk
+    }
+    const bool shadowed =
+        camera.found && walk_.shadow().active && gpu.shadow.Ensure(walk_.shadow().resolution);
+    if (shadowed) {
+        gpu.DrawShadowMap(walk_, stats_.shadowDrawCalls);
+    }
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? gpu.target.framebuffer() : sceneTarget);
+    glViewport(0, 0, width, height);
     if (!camera.found) {
         glClearColor(kNoCameraColor[0], kNoCameraColor[1], kNoCameraColor[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         // The sky covers every pixel the scene leaves, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        gpu.meshes.Sync(walk_.library()); // models met for the first time in this walk
         glUseProgram(gpu.program.surface);
-        gpu.SetSurfaceUniforms(walk_);
+        gpu.SetSurfaceUniforms(walk_, profile, shadowed);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -263,6 +377,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glUseProgram(gpu.program.sky);
+        Gpu::SetSky(gpu.program.skySky, SkyLightOf(walk_));
         gpu.SetSkyUniforms(camera);
         const MeshBuffers::Range sky = gpu.meshes.BindSky();
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
@@ -281,12 +396,20 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
             }
         }
         glDepthMask(GL_TRUE);
+        glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
         gpu.meshes.Unbind();
         glUseProgram(0);
     }
 
     if (offscreen) {
-        gpu.target.ResolveInto(static_cast<GLuint>(drawTarget));
+        gpu.target.ResolveInto(sceneTarget);
+    }
+    if (post) {
+        stats_.postDrawCalls =
+            gpu.post.Compose(PostSettings(effects), static_cast<GLuint>(drawTarget), gpu.meshes);
+        gpu.meshes.Unbind();
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
@@ -299,8 +422,33 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     stats_.submitMs = Milliseconds(walked, Clock::now());
 }
 
+PostEffects::Settings
+SceneRenderer::PostSettings(const engine::QualitySettings::Effects& effects) const {
+    PostEffects::Settings settings;
+    settings.bloom = effects.bloom;
+    settings.colorGrading = effects.colorGrading;
+    settings.lightShafts = effects.lightShafts;
+    const CameraView& camera = walk_.camera();
+    const engine::Vector3 toward = SkyLightOf(walk_).toward.Normalized();
+    // The sun's point on screen: its direction as a point at infinity (w = 0).
+    const engine::Vector4 clip =
+        camera.viewProjection * engine::Vector4{toward.x, toward.y, toward.z, 0.0f};
+    const float facing = engine::Vector3::Dot(camera.rotation * engine::Vector3::Forward, toward);
+    if (walk_.sun() >= 0 && clip.w > 1e-4f && facing > 0.0f) {
+        settings.sunX = 0.5f + 0.5f * clip.x / clip.w;
+        settings.sunY = 0.5f + 0.5f * clip.y / clip.w;
+        // Full strength looking into the sun, none once it is well off screen.
+        const float off =
+            std::max(std::fabs(settings.sunX - 0.5f), std::fabs(settings.sunY - 0.5f));
+        settings.shaftStrength = facing * facing * std::clamp(1.5f - 1.5f * off, 0.0f, 1.0f);
+    }
+    return settings;
+}
+
 void SceneRenderer::Shutdown() {
     if (gpu_ != nullptr) {
+        gpu_->post.Release();
+        gpu_->shadow.Release();
         gpu_->target.Release();
         gpu_->meshes.Release();
         gpu_->program.Release();

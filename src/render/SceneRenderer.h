@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/QualitySettings.h"
+#include "render/PostEffects.h"
 #include "render/SceneWalk.h"
 
 #include <memory>
@@ -11,9 +13,10 @@ class Engine;
 
 namespace render {
 
-/// Draws the engine's active scene with OpenGL 3.3: through its main camera, lit by its lights,
-/// every enabled MeshRenderer of an active object in its materials' main colours, with depth,
-/// per-pixel lighting and the quality level's multisample count.
+/// Draws the engine's active scene with OpenGL 3.3: through its main camera, lit by its lights
+/// and the sky, every enabled MeshRenderer of an active object in its materials, with the sun's
+/// shadow, the player's effects and the quality level's multisample count. The quality level
+/// decides what a frame spends (`RenderProfile`).
 ///
 /// Every call needs the same GL context current. The window owns the context; call `Shutdown`
 /// before it goes (the destructor does not touch GL, the context may be gone by then).
@@ -25,8 +28,12 @@ public:
         double sceneWalkMs = 0.0;
         /// CPU time issuing the GL calls (the GPU's own work is not waited for).
         double submitMs = 0.0;
-        /// Draw calls issued, the sky included.
+        /// Draw calls issued for the view, the sky included.
         int drawCalls = 0;
+        /// Draw calls issued into the sun's shadow map.
+        int shadowDrawCalls = 0;
+        /// Draw calls of the post effects (0 when they are off).
+        int postDrawCalls = 0;
         /// Samples per pixel drawn with (the quality's count, capped by what the driver offers).
         int samples = 1;
     };
@@ -56,6 +63,8 @@ public:
 
 private:
     struct Gpu;
+
+    PostEffects::Settings PostSettings(const engine::QualitySettings::Effects& effects) const;
 
     std::unique_ptr<Gpu> gpu_;
     SceneWalk walk_;

@@ -26,15 +26,33 @@ const engine::Quaternion kDefaultLightTurn = engine::Quaternion::Euler(35.0f, 30
 // Below this alpha an item shows nothing and is not drawn at all.
 constexpr float kInvisibleAlpha = 1e-3f;
 
+// Every pose the renderer reads comes through these two, so that a change in how poses are
+// read (an interpolated pose between physics steps) is made in one place.
+Matrix4 LocalMatrix(const engine::Transform& node) {
+    return TranslationRotationScale(node.localPosition(), node.localRotation(), node.localScale());
+}
+
+struct WorldPose {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+};
+
+WorldPose PoseOf(const engine::Transform& node) {
+    return {node.position(), node.rotation().Normalized()};
+}
+
 } // namespace
 
-void SceneWalk::Collect(engine::Engine& engine, float aspect) {
+void SceneWalk::Collect(engine::Engine& engine, float aspect, const WalkOptions& options) {
     log_ = &engine.log();
     registry_ = &engine.meshes();
     opaque_.clear();
     transparent_.clear();
     lights_.clear();
+    casters_.clear();
     cameras_.clear();
+    shadow_ = ShadowView{};
+    sun_ = -1;
     usesDefaultLight_ = false;
     visitedObjects_ = 0;
     culledItems_ = 0;
@@ -43,10 +61,7 @@ void SceneWalk::Collect(engine::Engine& engine, float aspect) {
     for (const engine::Transform* root : engine.roots()) {
         Visit(*root, identity);
     }
-    FindCamera(engine, aspect);
-    if (camera_.found) {
-        ArrangeForCamera();
-    }
+    FindCamera(engine, aspect, options.drawDistance);
 
     if (lights_.empty()) {
         const engine::Quaternion turn = camera_.found
@@ -59,6 +74,36 @@ void SceneWalk::Collect(engine::Engine& engine, float aspect) {
         lights_.push_back(key);
         usesDefaultLight_ = true;
     }
+    FindSun();
+    if (sun_ >= 0) {
+        shadow_ = FitSunShadow(camera_, lights_[static_cast<std::size_t>(sun_)].direction,
+                               options.shadowDistance, options.shadowResolution);
+    }
+    if (camera_.found) {
+        CollectCasters();
+        ArrangeForCamera();
+    }
+}
+
+void SceneWalk::FindSun() {
+    for (std::size_t i = 0; i < lights_.size(); ++i) {
+        if (lights_[i].type == engine::LightType::Directional) {
+            sun_ = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void SceneWalk::CollectCasters() {
+    if (!shadow_.active) {
+        return;
+    }
+    const Frustum volume(shadow_.viewProjection);
+    for (const DrawItem& item : opaque_) {
+        if (volume.MayShow(WorldSphere(library_.bounds(item.mesh), item.model))) {
+            casters_.push_back(item);
+        }
+    }
 }
 
 void SceneWalk::Visit(const engine::Transform& node, const Matrix4& parentWorld) {
@@ -68,9 +113,7 @@ void SceneWalk::Visit(const engine::Transform& node, const Matrix4& parentWorld)
         return;
     }
     ++visitedObjects_;
-    const Matrix4 world =
-        parentWorld *
-        TranslationRotationScale(node.localPosition(), node.localRotation(), node.localScale());
+    const Matrix4 world = parentWorld * LocalMatrix(node);
 
     // The drawn types are final, so an exact type match stands in for a cast per component.
     for (const auto& component : object.components()) {
@@ -108,10 +151,12 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
     const auto subMeshes = static_cast<int>(library_.mesh(mesh).subMeshes.size());
     for (int s = 0; s < subMeshes; ++s) {
         engine::Color color = kNoMaterialColor;
+        engine::Material::Surface surface;
         if (!materials.empty()) {
             const std::size_t slot = std::min(static_cast<std::size_t>(s), materials.size() - 1);
             if (const engine::Material* material = materials[slot].get()) {
                 color = material->color() * material->textureColor();
+                surface = material->surface();
             }
         }
         if (color.a < kInvisibleAlpha) {
@@ -121,6 +166,7 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         item.model = world;
         item.normalMatrix = *normals;
         item.color = color;
+        item.surface = surface;
         item.mesh = mesh;
         item.subMesh = static_cast<std::uint8_t>(s);
         item.renderer = &renderer;
@@ -168,12 +214,12 @@ void SceneWalk::ArrangeForCamera() {
 }
 
 void SceneWalk::AddLight(const engine::Light& light) {
-    const engine::Transform& transform = light.transform();
+    const WorldPose pose = PoseOf(light.transform());
     LightItem item;
     item.type = light.type();
     item.color = light.color() * light.intensity();
-    item.position = transform.position();
-    item.direction = transform.forward().Normalized();
+    item.position = pose.position;
+    item.direction = (pose.rotation * engine::Vector3::Forward).Normalized();
     item.range = light.range();
     item.spotAngle = light.spotAngle();
     lights_.push_back(item);
@@ -187,7 +233,7 @@ int SceneWalk::Resolve(const std::string& meshName) {
     return lookup.id;
 }
 
-void SceneWalk::FindCamera(engine::Engine& engine, float aspect) {
+void SceneWalk::FindCamera(engine::Engine& engine, float aspect, float drawDistance) {
     camera_ = CameraView{};
     engine::Camera* camera = nullptr;
     if (cameras_.size() == 1) {
@@ -200,19 +246,23 @@ void SceneWalk::FindCamera(engine::Engine& engine, float aspect) {
     if (camera == nullptr) {
         return;
     }
-    const engine::Transform& transform = camera->transform();
+    const WorldPose pose = PoseOf(camera->transform());
+    // The quality level may draw less far than the camera sees; the far plane comes in, so the
+    // haze and the culling come in with it.
+    const float share = std::isfinite(drawDistance) ? std::clamp(drawDistance, 0.05f, 1.0f) : 1.0f;
+    const float farPlane = std::max(camera->farClipPlane() * share, camera->nearClipPlane() * 2.0f);
     camera_.found = true;
-    camera_.farPlane = camera->farClipPlane();
-    camera_.position = transform.position();
-    camera_.rotation = transform.rotation().Normalized();
+    camera_.farPlane = farPlane;
+    camera_.position = pose.position;
+    camera_.rotation = pose.rotation;
     camera_.orthographic = camera->orthographic();
     camera_.view = ViewFromPose(camera_.position, camera_.rotation);
     if (camera_.orthographic) {
-        camera_.projection = Orthographic(camera->orthographicSize(), aspect,
-                                          camera->nearClipPlane(), camera->farClipPlane());
+        camera_.projection =
+            Orthographic(camera->orthographicSize(), aspect, camera->nearClipPlane(), farPlane);
     } else {
-        camera_.projection = Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(),
-                                         camera->farClipPlane());
+        camera_.projection =
+            Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(), farPlane);
         camera_.tanHalfHeight = std::tan(0.5f * camera->fieldOfView() * engine::Mathf::Deg2Rad);
         camera_.tanHalfWidth = camera_.tanHalfHeight * (aspect > 0.0f ? aspect : 1.0f);
     }

@@ -4,8 +4,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "render/Matrices.h"
 #include "render/MeshLibrary.h"
+#include "render/ShadowFit.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,8 @@ struct DrawItem {
     Matrix3 normalMatrix;
     /// The material's main colour (alpha below 1 draws see-through).
     engine::Color color;
+    /// How the material answers light.
+    engine::Material::Surface surface;
     /// The mesh's id in the walk's `library()`.
     int mesh = static_cast<int>(MeshKind::Box);
     std::uint8_t subMesh = 0;
@@ -71,6 +75,16 @@ struct CameraView {
     float farPlane = 1000.0f;
 };
 
+/// What a walk collects beyond the camera's view, set by the quality level.
+struct WalkOptions {
+    /// Share of the camera's far plane drawn (0 to 1): the haze then ends nearer too.
+    float drawDistance = 1.0f;
+    /// How far from the camera the sun's shadow reaches, in world units; 0 for no shadow.
+    float shadowDistance = 0.0f;
+    /// Side of the shadow map in texels.
+    int shadowResolution = 0;
+};
+
 /// Walks the engine's scene once per frame and collects what to draw: the main camera, the
 /// enabled lights, and a draw item for every sub-mesh of every enabled MeshRenderer on an active
 /// object whose mesh may show through the camera (its bounding ball meets the view volume).
@@ -86,7 +100,7 @@ public:
     SceneWalk() = default;
 
     /// Collects the frame; `aspect` is the viewport's width over its height.
-    void Collect(engine::Engine& engine, float aspect);
+    void Collect(engine::Engine& engine, float aspect, const WalkOptions& options = {});
 
     const CameraView& camera() const { return camera_; }
     /// Opaque items, nearest first (in scene order without a camera).
@@ -98,6 +112,14 @@ public:
     const std::vector<LightItem>& lights() const { return lights_; }
     /// Whether `lights()` holds the stand-in key light.
     bool usesDefaultLight() const { return usesDefaultLight_; }
+    /// Index in `lights()` of the sun: the first directional light, which alone casts shadows
+    /// and lights the sky; -1 when there is none.
+    int sun() const { return sun_; }
+    /// The sun's shadow map for this frame.
+    const ShadowView& shadow() const { return shadow_; }
+    /// Opaque items that may throw a shadow into the map (in the map's volume), whether the
+    /// camera sees them or not; empty while `shadow()` is inactive.
+    const std::vector<DrawItem>& casters() const { return casters_; }
     /// Scene objects visited (active ones) in the last walk.
     int visitedObjects() const { return visitedObjects_; }
     /// Items left out of the last walk's lists as wholly outside the camera's view.
@@ -110,7 +132,10 @@ private:
     void AddRenderer(const engine::MeshRenderer& renderer, const Matrix4& world);
     void AddLight(const engine::Light& light);
     int Resolve(const std::string& meshName);
-    void FindCamera(engine::Engine& engine, float aspect);
+    void FindCamera(engine::Engine& engine, float aspect, float drawDistance);
+    void FindSun();
+    /// Keeps the opaque items inside the shadow map's volume as casters.
+    void CollectCasters();
     /// Drops the items outside the camera's view and puts the rest in drawing order.
     void ArrangeForCamera();
 
@@ -118,6 +143,9 @@ private:
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<LightItem> lights_;
+    std::vector<DrawItem> casters_;
+    ShadowView shadow_;
+    int sun_ = -1;
     std::vector<engine::Camera*> cameras_;
     MeshLibrary library_;
     engine::Log* log_ = nullptr;

@@ -52,7 +52,8 @@ TEST(CarCatalogue, EveryCarIsAPlayerTaggedTemplateWithItsOwnBodyPaint) {
         // One paint per car model, shared by all its instances (repainting one repaints all).
         ASSERT_NE(BodyPaint(*car), nullptr);
         EXPECT_EQ(BodyPaint(*car), BodyPaint(*twin));
-        EXPECT_EQ(BodyPaint(*car)->textureColor(), model.color);
+        // Nothing tints the body under its paint: a picked colour shows on the car as picked.
+        EXPECT_EQ(BodyPaint(*car)->textureColor(), engine::Color::White);
     }
     EXPECT_EQ(paths.size(), Cars().size());
     EXPECT_EQ(colours.size(), Cars().size());

@@ -327,6 +327,12 @@ void GameWindow::EndFrame() {
     frame.sceneWalk = scene.sceneWalkMs;
     frame.submit = scene.submitMs;
     frame.ui = Milliseconds(Clock::now() - uiStart) - frame.sceneWalk - frame.submit;
+    const bool verticalSync = engine_.quality().effects().verticalSync;
+    if (verticalSync != verticalSync_) {
+        // A driver without a swap interval keeps pacing by the target frame rate alone.
+        SDL_GL_SetSwapInterval(verticalSync ? 1 : 0);
+        verticalSync_ = verticalSync;
+    }
     const Clock::time_point swapStart = Clock::now();
     SDL_GL_SwapWindow(window_);
     const Clock::time_point swapEnd = Clock::now();
@@ -340,6 +346,9 @@ void GameWindow::EndFrame() {
     const bool first = lastFrameEnd_ == Clock::time_point{};
     frame.cpu = cpu - lastFrameCpu_;
     frame.wall = Milliseconds(end - lastFrameEnd_);
+    if (!first) {
+        frameCounter_.Add(frame.wall / 1000.0);
+    }
     lastFrameCpu_ = cpu;
     lastFrameEnd_ = end;
     if (options_.stats && !first) {
@@ -386,6 +395,15 @@ void GameWindow::Draw() {
     const int language = game::state::Read(engine_.prefs(), game::state::Language);
     painter_.PaintNotice(saveNotice_.Text(language, now), saveNotice_.Opacity(now), windowWidth,
                          windowHeight, *ImGui::GetForegroundDrawList());
+    if (engine_.quality().effects().frameCounter && !frameCounter_.text().empty()) {
+        // Top left, over everything, in the interface's own font.
+        ImDrawList& list = *ImGui::GetForegroundDrawList();
+        const char* text = frameCounter_.text().c_str();
+        const ImVec2 size = ImGui::CalcTextSize(text);
+        list.AddRectFilled({8.0f, 8.0f}, {size.x + 20.0f, size.y + 16.0f}, IM_COL32(0, 0, 0, 150),
+                           4.0f);
+        list.AddText({14.0f, 12.0f}, IM_COL32(255, 255, 255, 255), text);
+    }
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Driver.h"
+#include "app/window/FrameCounter.h"
 #include "app/window/FrameTimes.h"
 #include "app/window/GamepadReader.h"
 #include "app/window/PointerRouter.h"
@@ -100,6 +101,9 @@ private:
     PointerRouter pointer_;
     GamepadReader gamepads_;
     FrameTimes times_;
+    FrameCounter frameCounter_;
+    /// The swap interval last asked of SDL (vertical sync on or off).
+    bool verticalSync_ = false;
     SaveNotice saveNotice_;
 
     bool closed_ = false;

@@ -369,10 +369,26 @@ MaterialRef MakeMaterial(std::string name, const engine::Color& color) {
 }
 
 // A paint material: the finish shows through the main colour, which the tuning profile sets from
-// the saved paint (white, so the plain finish, on a car never painted).
-MaterialRef MakePaint(std::string name, const engine::Color& finish) {
+// the saved paint. The body's finish is white, so a picked colour reads on the car as it did in
+// the picker (and a car never painted is white); a two-tone car's accent keeps a darker shade
+// of the model's colour under its paint.
+MaterialRef MakePaint(std::string name, const engine::Color& finish, float clearCoat) {
     auto material = std::make_shared<engine::Material>(std::move(name));
     material->SetTextureColor(finish);
+    material->SetSurface({0.0f, 0.35f, clearCoat});
+    return material;
+}
+
+// Rim paint is a metal: highlights and reflections in the paint's own colour.
+MaterialRef MakeRimPaint(std::string name) {
+    auto material = std::make_shared<engine::Material>(std::move(name));
+    material->SetSurface({1.0f, 0.3f, 0.0f});
+    return material;
+}
+
+MaterialRef MakeMetal(std::string name, const engine::Color& color, float roughness) {
+    MaterialRef material = MakeMaterial(std::move(name), color);
+    material->SetSurface({1.0f, roughness, 0.0f});
     return material;
 }
 
@@ -630,25 +646,26 @@ SharedMaterials MakeSharedMaterials() {
             MakeMaterial("Car Hub", {0.35f, 0.35f, 0.36f}),
             MakeMaterial("Car Brake", {0.45f, 0.44f, 0.42f}),
             MakeMaterial("Car Carbon", {0.09f, 0.09f, 0.10f}),
-            MakeMaterial("Car Chrome", {0.90f, 0.91f, 0.93f}),
+            MakeMetal("Car Chrome", {0.90f, 0.91f, 0.93f}, 0.08f),
             MakeMaterial("Car Matte", {0.12f, 0.12f, 0.12f}),
-            MakeMaterial("Car Steel", {0.62f, 0.63f, 0.65f}),
-            MakeMaterial("Car Gunmetal", {0.30f, 0.31f, 0.33f}),
-            MakeMaterial("Car Gold", {0.83f, 0.66f, 0.22f})};
+            MakeMetal("Car Steel", {0.62f, 0.63f, 0.65f}, 0.35f),
+            MakeMetal("Car Gunmetal", {0.30f, 0.31f, 0.33f}, 0.3f),
+            MakeMetal("Car Gold", {0.83f, 0.66f, 0.22f}, 0.25f)};
 }
 
 CarPaint MakeCarPaint(const CarModel& model, const CarTuning& tuning) {
     const std::string name(model.name);
     CarPaint paint;
-    paint.body.push_back(MakePaint(name + " Body", model.color));
+    paint.body.push_back(MakePaint(name + " Body", engine::Color::White, 1.0f));
     if (tuning.bodyPaints > 1) {
         // A two-tone car wears a darker shade of its colour as the second one.
         const engine::Color& c = model.color;
-        paint.body.push_back(MakePaint(name + " Accent", {0.55f * c.r, 0.55f * c.g, 0.55f * c.b}));
+        paint.body.push_back(
+            MakePaint(name + " Accent", {0.55f * c.r, 0.55f * c.g, 0.55f * c.b}, 0.6f));
     }
-    paint.rims.push_back(MakePaint(name + " Rim", {0.72f, 0.73f, 0.75f}));
+    paint.rims.push_back(MakeRimPaint(name + " Rim"));
     if (tuning.rimPaints > 1) {
-        paint.rims.push_back(MakePaint(name + " Rim Lip", {0.85f, 0.86f, 0.88f}));
+        paint.rims.push_back(MakeRimPaint(name + " Rim Lip"));
     }
     paint.stripe = MakeMaterial(name + " Stripe", game::ColorLoader::StockPalette().front());
     return paint;

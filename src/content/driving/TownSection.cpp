@@ -1,5 +1,6 @@
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
+#include "content/driving/TownDetail.h"
 #include "content/driving/TownPlan.h"
 #include "content/driving/TownRoads.h"
 #include "content/driving/TrafficCars.h"
@@ -90,6 +91,8 @@ struct Materials {
 struct Site {
     engine::Engine& engine;
     Materials look;
+    /// Every building stood so far, for the windows of the town's detail.
+    std::vector<BuildingBox> buildings;
 };
 
 engine::Transform& Group(engine::Engine& engine, engine::Transform& parent, std::string name) {
@@ -280,6 +283,8 @@ void Building(Site& site, engine::Transform& parent, std::string name, const tow
         Drawn(site.engine, parent, std::move(name), "box", site.look.facades[facade],
               {plot.CentreX(), 0.5f * height, plot.CentreZ()}, {width, height, depth});
     building->AddComponent<engine::BoxCollider>();
+    site.buildings.push_back(
+        {{plot.CentreX(), 0.5f * height, plot.CentreZ()}, {width, height, depth}});
 }
 
 // The four quarters of `area`, each shrunk by `margin` on every side.
@@ -450,7 +455,7 @@ void BuildTown(DrivingParts& parts) {
         engine.log().Error("Town: the scene has no world root to build on");
         return;
     }
-    Site site{engine, {}};
+    Site site{engine, {}, {}};
     engine::Transform& root = Group(engine, *parts.world, "Town");
     BuildGroundCollider(site, root);
     BuildRoads(site, root);
@@ -463,6 +468,7 @@ void BuildTown(DrivingParts& parts) {
     }
     BuildTrees(site, root);
     BuildWall(site, root);
+    BuildTownDetail(engine, root, site.buildings);
 
     auto* traffic =
         engine.CreateObject("Traffic", parts.world)->AddComponent<kit::traffic::TrafficSystem>();

@@ -2,6 +2,7 @@
 // category buttons, the item chooser, the wheel fitment panel and the way back to the lobby.
 
 #include "content/cars/CarCatalogue.h"
+#include "content/common/Studio.h"
 #include "content/common/Wallet.h"
 #include "content/garage/GarageParts.h"
 #include "content/ui/PanelIntro.h"
@@ -11,7 +12,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -66,9 +66,10 @@ void BuildWorld(GarageParts& parts) {
     camera->SetEnabled(false);
     parts.garageCamera = view;
 
-    engine::GameObject* lamp = engine.CreateObject("Light", parts.world);
-    lamp->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    lamp->AddComponent<engine::Light>();
+    // A workshop round the car, lit like a studio so that the paint reads as picked.
+    content::BuildStudio(
+        engine, parts.world,
+        {{0.36f, 0.37f, 0.38f}, {0.62f, 0.60f, 0.56f}, {0.16f, 0.16f, 0.17f}, 12.0f, true});
 }
 
 // The strip of category buttons along the top; the fixed categories carry a caption, the car's

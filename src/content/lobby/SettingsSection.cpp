@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/lobby/ControllSelection.h"
+#include "game/lobby/EffectToggles.h"
 #include "game/lobby/LoadLanguage.h"
 #include "game/lobby/LobbySettings.h"
 #include "game/lobby/OffDebug.h"
@@ -203,6 +204,36 @@ void BuildGraphicsPanel(LobbyParts& parts, engine::Transform* panel, game::Setti
     graphics->AmbientSound = ambient;
 }
 
+// One switch per extra effect, in a row under the ambient sound.
+void BuildEffectRow(LobbyParts& parts, engine::Transform* panel, game::EffectToggles* effects) {
+    struct Row {
+        const char* name;
+        engine::Ref<engine::Toggle> game::EffectToggles::*field;
+        Caption caption;
+    };
+    const std::array<Row, 5> rows{{
+        {"Bloom", &game::EffectToggles::Bloom, {"Свечение", "Bloom"}},
+        {"ColorGrading", &game::EffectToggles::colorGrading, {"Цветокоррекция", "Colour grading"}},
+        {"Shaft", &game::EffectToggles::Shaft, {"Лучи солнца", "Light shafts"}},
+        {"ShowFPS", &game::EffectToggles::ShowFPS, {"Счётчик кадров", "Frame counter"}},
+        {"VSync", &game::EffectToggles::vSync, {"Верт. синхронизация", "Vertical sync"}},
+    }};
+    const engine::Ref<game::EffectToggles> handle(effects);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const ui::Rect slot = RowSlot(static_cast<int>(i), 5, -280.0f, {290.0f, 60.0f}, 20.0f);
+        engine::Toggle* toggle = ui::Toggle(parts.engine, panel, row.name, false, slot);
+        ui::TranslatedLabel(parts.engine, &toggle->transform(), "Caption", row.caption.russian,
+                            row.caption.english, parts.texts, {{0.0f, 0.0f}, slot.size});
+        toggle->onValueChanged.AddListener(engine::Ref<engine::Object>(effects), [handle](bool) {
+            if (game::EffectToggles* live = handle.Get()) {
+                live->EffectChanged();
+            }
+        });
+        effects->*row.field = toggle;
+    }
+}
+
 // The first-run prompt of the lobby screen chooses the language the way the language page
 // does, then closes.
 void BindLanguagePrompt(LobbyParts& parts, game::ControllSelection* selection) {
@@ -243,10 +274,12 @@ void BuildSettings(LobbyParts& parts) {
     auto* selection = root->AddComponent<game::ControllSelection>();
     auto* controls = root->AddComponent<game::LobbySettings>();
     auto* graphics = root->AddComponent<game::Settings>();
+    auto* effects = root->AddComponent<game::EffectToggles>();
 
     BuildLanguagePanel(parts, parts.settingsLanguagePanel, selection);
     BuildControlsPanel(parts, parts.settingsControlsPanel, controls);
     BuildGraphicsPanel(parts, parts.settingsGraphicsPanel, graphics);
+    BuildEffectRow(parts, parts.settingsGraphicsPanel, effects);
     // The panels overlap, so each carries its own way out.
     for (engine::Transform* panel :
          {parts.settingsLanguagePanel, parts.settingsControlsPanel, parts.settingsGraphicsPanel}) {

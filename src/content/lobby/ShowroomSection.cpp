@@ -1,4 +1,5 @@
 #include "content/cars/CarCatalogue.h"
+#include "content/common/Studio.h"
 #include "content/common/Wallet.h"
 #include "content/lobby/CarNameLabel.h"
 #include "content/lobby/LobbyParts.h"
@@ -42,6 +43,9 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     orbit->follow = point;
     orbit->lookAt = point;
     rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
+    // A bright, seamless studio: the cars are what the showroom is about.
+    content::BuildStudio(engine, parts.world,
+                         {{0.55f, 0.56f, 0.58f}, {0.78f, 0.79f, 0.81f}, {0.20f, 0.21f, 0.23f}});
     return point;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -23,6 +25,17 @@ Color Material::GetColor(std::string_view property) const {
 
 bool Material::HasProperty(std::string_view property) const {
     return colors_.find(property) != colors_.end();
+}
+
+void Material::SetSurface(const Surface& surface) {
+    const auto set = [](float& field, float value, float low) {
+        if (std::isfinite(value)) {
+            field = std::clamp(value, low, 1.0f);
+        }
+    };
+    set(surface_.metallic, surface.metallic, 0.0f);
+    set(surface_.roughness, surface.roughness, 0.05f);
+    set(surface_.clearCoat, surface.clearCoat, 0.0f);
 }
 
 } // namespace engine

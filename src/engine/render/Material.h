@@ -54,6 +54,22 @@ public:
     const Color& textureColor() const { return textureColor_; }
     void SetTextureColor(const Color& color) { textureColor_ = color; }
 
+    /// How the surface answers light. The defaults are a plain painted or plastered surface,
+    /// which is what every material without settings of its own is drawn as.
+    struct Surface {
+        /// 0 a dielectric (diffuse colour, white highlights), 1 a metal (no diffuse, highlights
+        /// and reflections in the main colour). Clamped to [0, 1] on set.
+        float metallic = 0.0f;
+        /// 0 a mirror to 1 fully matte. Clamped to [0.05, 1] on set: a perfect mirror's
+        /// highlight is too small to land on any pixel.
+        float roughness = 0.55f;
+        /// Strength of a glossy lacquer over the base (car paint), 0 to 1. Clamped on set.
+        float clearCoat = 0.0f;
+    };
+    const Surface& surface() const { return surface_; }
+    /// Non-finite values leave the field as it was.
+    void SetSurface(const Surface& surface);
+
 private:
     std::string name_;
     std::map<std::string, Color, std::less<>> colors_;
@@ -61,6 +77,7 @@ private:
     Vector2 mainTextureOffset_ = Vector2::Zero;
     Vector2 mainTextureScale_ = Vector2::One;
     Color textureColor_ = Color::White;
+    Surface surface_;
 };
 
 } // namespace engine

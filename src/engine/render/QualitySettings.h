@@ -25,10 +25,30 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
+    /// Extra effects the player switches on the settings screen. The quality level decides
+    /// whether the post effects run at all (level 0 has none, whatever these say).
+    struct Effects {
+        /// A glow around lights and bright highlights.
+        bool bloom = true;
+        /// A filmic grade of contrast, warmth and a vignette.
+        bool colorGrading = true;
+        /// Rays of sunlight through the scene when the sun is in view.
+        bool lightShafts = true;
+        /// A frame counter in a corner of the window.
+        bool frameCounter = false;
+        /// Swaps wait for the display's refresh.
+        bool verticalSync = false;
+
+        constexpr bool operator==(const Effects&) const = default;
+    };
+    const Effects& effects() const { return effects_; }
+    void SetEffects(const Effects& effects) { effects_ = effects; }
+
 private:
     int level_ = 3;
     int antiAliasing_ = 4;
     int targetFrameRate_ = -1;
+    Effects effects_;
 };
 
 } // namespace engine

@@ -56,6 +56,13 @@ inline constexpr IntKey QualityMY{"QualityMY", 3};
 inline constexpr IntKey MsaaMY{"MsaaMY", 2};
 /// `kYesThree` when ambient sound is on; any other value is off.
 inline constexpr IntKey AmbientSound{"AmbientSound", 0};
+/// Extra effects of the graphics page, each `kYesThree` on and 0 off: bloom, colour grading,
+/// light shafts (on when absent), the frame counter and vertical sync (off when absent).
+inline constexpr IntKey Bloom{"Bloom", 3};
+inline constexpr IntKey ColorGrading{"colorGrading", 3};
+inline constexpr IntKey Shaft{"Shaft", 3};
+inline constexpr IntKey ShowFPS{"ShowFPS", 0};
+inline constexpr IntKey VSync{"vSync", 0};
 /// Number of traffic vehicles in free ride.
 inline constexpr IntKey TrafficCount{"trafficCount", 30};
 

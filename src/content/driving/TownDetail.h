@@ -1,0 +1,28 @@
+#pragma once
+
+#include "content/driving/TownPlan.h"
+#include "engine/math/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+class Engine;
+class Transform;
+} // namespace engine
+
+namespace content::driving {
+
+/// A building's box as the town stands it: centre and full size, in the town's frame.
+struct BuildingBox {
+    engine::Vector3 centre;
+    engine::Vector3 size;
+};
+
+/// The town's small things, merged into one registered mesh per block of the grid so that they
+/// cost a few draw calls a block and are culled with it: rows of windows round every building,
+/// street lights along the pavements and zebra crossings before every junction. Drawn only, they
+/// collide with nothing. Objects "Town/Detail/Block<i>_<j>".
+void BuildTownDetail(engine::Engine& engine, engine::Transform& root,
+                     const std::vector<BuildingBox>& buildings);
+
+} // namespace content::driving

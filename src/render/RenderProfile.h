@@ -1,0 +1,25 @@
+#pragma once
+
+namespace render {
+
+/// What a quality level spends on a frame. Level 0 is the cheapest and must hold 60 frames a
+/// second on a software rasteriser; every step up adds cost.
+struct RenderProfile {
+    /// Side of the sun's shadow map in texels; 0 for no shadows.
+    int shadowResolution = 0;
+    /// Comparisons per shadowed pixel: 1 gives hard edges, 4 and 9 soft ones.
+    int shadowTaps = 0;
+    /// How far from the camera shadows reach, in world units.
+    float shadowDistance = 0.0f;
+    /// Metal and lacquer reflect the sky; without, they reflect a flat ambient.
+    bool reflections = false;
+    /// Whether bloom, the colour grade and light shafts may run (as the player switched them).
+    bool postEffects = false;
+    /// Share of the camera's far plane drawn.
+    float drawDistance = 1.0f;
+
+    /// The profile of quality level `level`; levels below 0 get level 0's, above 3 level 3's.
+    static RenderProfile ForLevel(int level);
+};
+
+} // namespace render
