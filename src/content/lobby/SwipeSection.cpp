@@ -1,3 +1,4 @@
+#include "content/levels/LevelTable.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector2.h"
@@ -18,7 +19,7 @@ namespace content::lobby {
 namespace {
 
 // The free ride and the parking levels, as cards of the play page's level strip.
-constexpr int kLevelCards = 5;
+constexpr int kLevelCards = levels::kLevelRoots;
 constexpr float kCardSpacing = 320.0f;
 constexpr engine::Vector2 kCardSize{280.0f, 160.0f};
 constexpr engine::Color kTrack{0.2f, 0.22f, 0.26f, 1.0f};
