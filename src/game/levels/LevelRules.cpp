@@ -76,17 +76,24 @@ std::string TimeText(const char* prefix, RemainingTime time) {
            (time.seconds < 10.0f ? "0" : "") + seconds;
 }
 
-std::string TimerText(float timecount) {
-    const float minutes = std::floor(timecount / 60.0f);
-    const float seconds = std::floor(std::fmod(timecount, 60.0f));
-    const float fraction = std::floor(std::fmod(timecount * 100.0f, 100.0f));
-    const auto part = [](float value) {
-        if (!std::isfinite(value) || std::fabs(value) > 1e9f) {
-            return engine::FormatFloat(value);
+TimerParts SplitTimer(float timecount) {
+    const auto whole = [](float value) {
+        if (!(value > -2e9f)) {
+            return std::numeric_limits<std::int32_t>::min();
         }
-        return engine::FormatPad2(static_cast<std::int32_t>(value));
+        if (!(value < 2e9f)) {
+            return std::numeric_limits<std::int32_t>::max();
+        }
+        return static_cast<std::int32_t>(value);
     };
-    return part(minutes) + " : " + part(seconds) + " : " + part(fraction);
+    return {whole(std::floor(timecount / 60.0f)), whole(std::floor(std::fmod(timecount, 60.0f))),
+            whole(std::floor(std::fmod(timecount * 100.0f, 100.0f)))};
+}
+
+std::string TimerText(float timecount) {
+    const TimerParts parts = SplitTimer(timecount);
+    return engine::FormatPad2(parts.minutes) + " : " + engine::FormatPad2(parts.seconds) + " : " +
+           engine::FormatPad2(parts.fraction);
 }
 
 std::string TimeDownText(float minutes, float seconds) {

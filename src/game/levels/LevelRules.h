@@ -57,6 +57,16 @@ RemainingTime BestAfter(RemainingTime stored, RemainingTime finish);
 /// when below 10 ("Best Time : 00:45"). Non-finite values print as words, never as integers.
 std::string TimeText(const char* prefix, RemainingTime time);
 
+/// `timecount` seconds as the level timer shows them: whole minutes, whole seconds of the
+/// minute, hundredths of the second. Parts beyond the int32 range (no run lasts that long) are
+/// held at its ends.
+struct TimerParts {
+    std::int32_t minutes = 0;
+    std::int32_t seconds = 0;
+    std::int32_t fraction = 0;
+};
+TimerParts SplitTimer(float timecount);
+
 /// The level timer's label for `timecount` seconds: "mm : ss : hh", each part at least two
 /// digits ("00 : 12 : 34"; 100 minutes and more take three).
 std::string TimerText(float timecount);

@@ -4,8 +4,6 @@
 #include "engine/runtime/Time.h"
 #include "game/levels/LevelRules.h"
 
-#include <cmath>
-
 namespace game {
 
 void Timer::Start() {
@@ -14,10 +12,10 @@ void Timer::Start() {
 
 void Timer::Update() {
     timecount = engine().time().time() - starttime;
-    // Game time is finite and never negative here, and a run of 2^31 minutes is not played.
-    minutes = static_cast<int>(std::floor(timecount / 60.0f));
-    seconds = static_cast<int>(std::floor(std::fmod(timecount, 60.0f)));
-    fraction = static_cast<int>(std::floor(std::fmod(timecount * 100.0f, 100.0f)));
+    const levels::TimerParts parts = levels::SplitTimer(timecount);
+    minutes = parts.minutes;
+    seconds = parts.seconds;
+    fraction = parts.fraction;
     if (engine::Text* label = timerLabel.Get()) {
         label->SetText(levels::TimerText(timecount));
     }
