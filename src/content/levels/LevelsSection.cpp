@@ -30,6 +30,7 @@
 #include "game/levels/Success.h"
 #include "game/levels/TimeDown.h"
 #include "game/levels/Timer.h"
+#include "game/lobby/MainMenu.h"
 #include "kit/levels/CheckpointTrigger.h"
 #include "kit/levels/LevelCarFitter.h"
 #include "kit/levels/ParkingTrigger.h"
@@ -331,8 +332,10 @@ void BuildFinishMenu(DrivingParts& parts, engine::Transform& panels, const Level
     manager.FinishMenu = &menu->gameObject();
 }
 
+// The failed level's panel: retry, or back to the lobby by a plain load (the level-complete
+// screen's exit would grant a first-completion bonus to a failure).
 void BuildFailedMenu(DrivingParts& parts, engine::Transform& panels, game::ParkingManager& manager,
-                     game::Success& success) {
+                     game::Success& success, game::MainMenu* menuToLobby) {
     engine::Image* menu = Backdrop(parts, &panels, "FailedMenu", {{0.0f, 0.0f}, {900.0f, 460.0f}});
     engine::Transform* area = &menu->transform();
     Caption(parts, area, "Title", "Уровень не пройден", "Level failed",
@@ -340,9 +343,11 @@ void BuildFailedMenu(DrivingParts& parts, engine::Transform& panels, game::Parki
     ui::OnClick(ui::CaptionedButton(parts, area, "Retry", "Заново", "Retry",
                                     {{-160.0f, -120.0f}, {280.0f, 90.0f}}),
                 &success, &game::Success::Retry);
-    ui::OnClick(ui::CaptionedButton(parts, area, "Exit", "В гараж", "Exit",
-                                    {{160.0f, -120.0f}, {280.0f, 90.0f}}),
-                &success, &game::Success::Exit);
+    engine::Button* exit = ui::CaptionedButton(parts, area, "Exit", "В гараж", "Exit",
+                                               {{160.0f, -120.0f}, {280.0f, 90.0f}});
+    if (menuToLobby != nullptr) {
+        ui::OnClick(exit, menuToLobby, &game::MainMenu::LoadLevel, std::string("Garage"));
+    }
     menu->gameObject().SetActive(false);
     manager.FailedMenu = &menu->gameObject();
 }
@@ -435,7 +440,8 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
     success->loading = controls.loading;
     BuildLevelHud(parts, panels->transform(), number, data, *manager, *success);
     BuildFinishMenu(parts, panels->transform(), data, *manager, *success);
-    BuildFailedMenu(parts, panels->transform(), *manager, *success);
+    BuildFailedMenu(parts, panels->transform(), *manager, *success,
+                    engine.FindObjectOfType<game::MainMenu>(true));
     panels->SetActive(false);
     root.gameObject().AddComponent<game::LevelInterface>()->panels = panels;
 
