@@ -52,10 +52,11 @@ std::vector<LevelData> BuildTable() {
     first.task = Task::Bay;
     first.titleRu = "Заезд на место";
     first.titleEn = "Into the bay";
-    first.bay = {Bay(0, 1, 5), kNorth};
-    // Straight in front of the bay, across the aisle: a first level teaches the stop.
-    first.start = {first.bay.position - Vector3{0.0f, 0.0f, 14.0f}, kNorth};
-    first.cones = {BayMouth(0, 1, 5, -1.0f), BayMouth(0, 1, 5, 1.0f)};
+    first.bay = {Bay(0, 1, 4), kNorth};
+    // Straight in front of the bay, in the free bay across the aisle: a first level teaches
+    // the stop.
+    first.start = {first.bay.position - Vector3{0.0f, 0.0f, 12.5f}, kNorth};
+    first.cones = {BayMouth(0, 1, 4, -1.0f), BayMouth(0, 1, 4, 1.0f)};
     first.scores = {1000, 600, 300, 0};
     levels.push_back(first);
 
