@@ -4,6 +4,7 @@
 #include "content/cars/CarTuning.h"
 #include "content/driving/DrivingParts.h"
 #include "content/garage/GarageParts.h"
+#include "content/levels/LevelsSection.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -40,6 +41,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildFreeRide(parts);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
+        levels::BuildParkingLevels(parts);
     });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
     scenes.Register(kRankedSummerScene, "PassSummer", [](engine::Engine& e) {

@@ -40,6 +40,8 @@ TEST_P(Tour, PlaysToTheEnd) {
 }
 
 // The first visit has its own test, which also reads what it prints (BinaryTest).
-INSTANTIATE_TEST_SUITE_P(Tours, Tour, testing::Values("tune-a-car", "first-drive", "ranked-run"));
+INSTANTIATE_TEST_SUITE_P(Tours, Tour,
+                         testing::Values("tune-a-car", "first-drive", "ranked-run",
+                                         "park-a-level"));
 
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(ModeLaunchPlay, HostileLevelIdsLeaveTheSceneRunning) {
     Launch({{"LevelID", 99}});
     Play(R"tour(
 load 1
-expect active FreeRide/Levels/Level4 true
+expect active FreeRide/Levels/Level8 true
 expect active FreeRide/Levels/Level0 false
 )tour");
     // Negative: no level is shown, an error line says why, and the scene keeps running.
@@ -226,7 +226,7 @@ expect log "LevelLoader: no level -5 (LevelID)"
 frames 10
 expect scene 1
 expect active FreeRide/Levels/Level0 false
-expect active FreeRide/Levels/Level4 false
+expect active FreeRide/Levels/Level8 false
 press Canvas/Traffic
 expect active Canvas/TrafficPanel true
 )tour");

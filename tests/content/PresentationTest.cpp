@@ -2,6 +2,7 @@
 // per category, and the swipe menu of the lobby's level strip.
 
 #include "content/LobbyPlayFixture.h"
+#include "content/levels/LevelTable.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector2.h"
 #include "engine/object/GameObject.h"
@@ -24,7 +25,9 @@ namespace {
 using kit::camera::FreeLookCamera;
 
 constexpr const char* kStrip = "Canvas/Pages/Play/Levels";
-constexpr int kCards = 5;
+constexpr int kCards = content::levels::kLevelRoots;
+// The scrollbar value of one card to the next.
+constexpr float kStep = 1.0f / static_cast<float>(kCards - 1);
 
 class PresentationPlay : public content::test::LobbyPlay {
 protected:
@@ -156,8 +159,8 @@ TEST_F(PresentationPlay, TwoSwingsStartedWithinASecondBothRunAndTheLaterDecides)
 
 TEST_F(PresentationPlay, TheLevelStripSnapsToTheNearestCardWhenLetGo) {
     Launch();
-    Play("press Canvas/Menu/Play\n" + SwipeTo("0.3") + "wait 3\n");
-    EXPECT_NEAR(Bar().value(), 0.25f, 1e-4f);
+    Play("press Canvas/Menu/Play\n" + SwipeTo(std::to_string(1.2f * kStep)) + "wait 3\n");
+    EXPECT_NEAR(Bar().value(), kStep, 1e-4f);
     EXPECT_TRUE(engine().log().Contains("Current Selected Level1", engine::LogLevel::Warning));
     EXPECT_NEAR(Card(1).localScale().x, 1.0f, 1e-3f);
     for (const int other : {0, 2, 3, 4}) {
@@ -171,29 +174,31 @@ TEST_F(PresentationPlay, TheLevelStripSnapsToTheNearestCardWhenLetGo) {
     // The far end belongs to the last card.
     Play(SwipeTo("1") + "wait 2\n");
     EXPECT_EQ(Bar().value(), 1.0f);
-    EXPECT_GT(Card(4).localScale().x, 0.99f);
+    EXPECT_GT(Card(kCards - 1).localScale().x, 0.99f);
     EXPECT_LT(Card(1).localScale().x, 0.81f);
 }
 
 TEST_F(PresentationPlay, ALevelStripLetGoOnAWindowEdgeStaysThere) {
     Launch();
-    Play("press Canvas/Menu/Play\n" + SwipeTo("0.375") + "frames 1\n");
+    // Halfway between cards 1 and 2.
+    const float edge = 1.5f * kStep;
+    Play("press Canvas/Menu/Play\n" + SwipeTo(std::to_string(edge)) + "frames 1\n");
     const float before = Card(1).localScale().x;
     engine().log().Clear();
     Play("wait 2\n");
-    EXPECT_EQ(Bar().value(), 0.375f);
+    EXPECT_EQ(Bar().value(), std::stof(std::to_string(edge)));
     EXPECT_EQ(SelectedLines(), 0);
     EXPECT_EQ(Card(1).localScale().x, before);
     // Moving off the edge snaps again.
-    Play(SwipeTo("0.38") + "wait 3\n");
-    EXPECT_NEAR(Bar().value(), 0.5f, 1e-4f);
+    Play(SwipeTo(std::to_string(edge + 0.01f)) + "wait 3\n");
+    EXPECT_NEAR(Bar().value(), 2.0f * kStep, 1e-4f);
 }
 
 TEST_F(PresentationPlay, PressingACardScrollsTheStripToIt) {
     Launch();
     Play(std::string("press Canvas/Menu/Play\n") + "press " + kStrip + "/Items/Level3\n" +
          "wait 2\n");
-    EXPECT_NEAR(Bar().value(), 0.75f, 1e-4f);
+    EXPECT_NEAR(Bar().value(), 3.0f * kStep, 1e-4f);
     EXPECT_NEAR(Card(3).localScale().x, 1.0f, 1e-3f);
     // The pressed card keeps the name the scroll left it with.
     EXPECT_EQ(Card(3).gameObject().name(), ".");

@@ -1,5 +1,6 @@
 #include "content/driving/DrivingParts.h"
 #include "content/driving/TownPlan.h"
+#include "content/levels/LevelTable.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector3.h"
@@ -35,7 +36,7 @@ namespace content::driving {
 namespace {
 
 /// Parking levels after the free ride; with it, one root per card of the lobby's level strip.
-constexpr int kParkingLevels = 4;
+constexpr int kParkingLevels = levels::kParkingLevels;
 /// The marker of the first parking level stands in the aisle of that level's car park.
 constexpr engine::Vector3 kTargetPosition = town::kParkingLots[0].Centre();
 

@@ -1,3 +1,4 @@
+#include "content/levels/LevelTable.h"
 #include "content/lobby/LobbyParts.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector2.h"
@@ -18,8 +19,8 @@ namespace content::lobby {
 namespace {
 
 // The free ride and the parking levels, as cards of the play page's level strip.
-constexpr int kLevelCards = 5;
-// Narrow enough that the whole strip stays on the screen with either end card in the middle.
+constexpr int kLevelCards = levels::kLevelRoots;
+// Narrow cards, close together: a player sees several levels at once and swipes for the rest.
 constexpr float kCardSpacing = 212.0f;
 constexpr engine::Vector2 kCardSize{196.0f, 130.0f};
 constexpr engine::Color kTrack{0.2f, 0.22f, 0.26f, 1.0f};
