@@ -1,5 +1,6 @@
 #include "content/levels/LevelTable.h"
 #include "content/lobby/LobbyParts.h"
+#include "content/ui/OnScreenCards.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector2.h"
 #include "engine/object/GameObject.h"
@@ -44,6 +45,7 @@ void BuildSwipeMenus(LobbyParts& parts) {
     engine::GameObject* items =
         ui::Panel(engine, strip, "Items", {{span * 0.5f, 0.0f}, {span + kCardSize.x, 200.0f}});
     auto* menu = items->AddComponent<game::swipe>();
+    items->AddComponent<ui::OnScreenCards>();
     for (int card = 0; card < kLevelCards; ++card) {
         const float x =
             (static_cast<float>(card) - static_cast<float>(kLevelCards - 1) * 0.5f) * kCardSpacing;
