@@ -2,6 +2,7 @@
 
 #include "app/Dump.h"
 #include "app/Game.h"
+#include "app/StopSignals.h"
 #include "app/window/PointerRouter.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -55,6 +56,15 @@ struct Stop {
 
 [[noreturn]] void Expectation(std::string message) {
     throw Stop{kExitFailedExpect, std::move(message)};
+}
+
+/// A stop signal ends the run where it is, between two commands or two frames, so that the
+/// orderly exit can flush the store; the rest of the script is not played.
+void StopIfSignalled() {
+    if (const int signal = CaughtStopSignal(); signal != 0) {
+        throw Stop{kExitSignalBase + signal,
+                   std::string("stopped by ") + StopSignalName(signal) + "; the script stops here"};
+    }
 }
 
 /// A text in double quotes, escaped as the script language writes it, so a message stays on one
@@ -173,6 +183,7 @@ private:
     /// One frame of the fixed step; in a window, the window's events go in before it and the
     /// frame is shown after it.
     void Frame() {
+        StopIfSignalled();
         if (window_ != nullptr && !window_->BeginFrame()) {
             throw Stop{kExitWindow, "the window was closed; the script stops here"};
         }
@@ -649,6 +660,7 @@ int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream&
     int status = kExitFinished;
     for (const Command& command : script.commands) {
         try {
+            StopIfSignalled();
             runner.Execute(command.action);
         } catch (const Stop& stop) {
             err << FormatLocation(script.file, command.line, stop.message) << '\n' << std::flush;

@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/StopSignals.h"
 #include "app/window/ScreenshotFile.h"
 
 #ifdef SERPENTINE_HAS_WINDOW
@@ -161,6 +162,10 @@ int main(int argc, char** argv) {
         toPlay.commands.push_back({0, app::command::Frames{frames}});
     }
 
+    // From here on a stop signal ends the run in order, in the window as headless. Not sooner:
+    // until the script is read, a Ctrl+C must end a wait for a terminal or a pipe, and there is
+    // nothing to save yet.
+    app::CatchStopSignals();
     app::Game game({.dataDir = dataDir, .echoLog = !quiet, .seed = seed});
     liveGame = &game;
     std::atexit(FlushOnExit);
