@@ -30,15 +30,9 @@
 #include "kit/traffic/TrafficSystem.h"
 #include "kit/vehicle/VehicleController.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace app {
 
@@ -614,41 +608,6 @@ private:
 };
 
 } // namespace
-
-std::optional<Script> LoadScript(const std::string& file, std::istream& in, std::ostream& err) {
-    std::string text;
-    std::string name = file;
-    if (file == "-") {
-        name = "<stdin>";
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            err << name << ": cannot read the script\n";
-            return std::nullopt;
-        }
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) {
-            err << name << ": cannot read the script (it is a folder)\n";
-            return std::nullopt;
-        }
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream) {
-            err << name << ": cannot read the script (" << std::strerror(errno) << ")\n";
-            return std::nullopt;
-        }
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-        if (stream.bad()) {
-            err << name << ": cannot read the script (" << std::strerror(errno) << ")\n";
-            return std::nullopt;
-        }
-    }
-    ParseResult parsed = ParseScript(text, name);
-    if (parsed.error) {
-        err << FormatLocation(name, parsed.error->line, parsed.error->message) << '\n';
-        return std::nullopt;
-    }
-    return std::move(parsed.script);
-}
 
 int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream& err,
               Presenter* window) {

@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/ScriptFile.h"
 #include "app/StopSignals.h"
 #include "app/window/ScreenshotFile.h"
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
     // The whole script is read and checked before the game starts, so a bad line changes nothing.
     app::Script toPlay;
     if (script->count() > 0) {
-        std::optional<app::Script> loaded = app::LoadScript(scriptFile, std::cin, std::cerr);
+        std::optional<app::Script> loaded = app::LoadScript(scriptFile, STDIN_FILENO, std::cerr);
         if (!loaded) {
             return app::kExitScriptError;
         }

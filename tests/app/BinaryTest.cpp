@@ -38,7 +38,7 @@ protected:
         return text.str();
     }
 
-    std::string Write(const char* name, const char* text) const {
+    std::string Write(const char* name, const std::string& text) const {
         std::ofstream(dir_ / name) << text;
         return (dir_ / name).string();
     }
@@ -67,6 +67,32 @@ TEST_F(BinaryTest, ExitStatusTellsFailedExpectFromScriptError) {
     EXPECT_NE(Read("err").find("missing.tour: cannot read the script"), std::string::npos);
 
     EXPECT_EQ(Run("--quiet --frames 3"), 0) << Read("err");
+}
+
+// A script the game cannot read ends it before it starts, with status 2 and one line on why:
+// nothing is played and nothing saved.
+TEST_F(BinaryTest, RefusesUnreadableScriptsInOneLine) {
+    const std::string big = Write("big.tour", std::string(std::size_t{5} << 20, '\n'));
+    struct Case {
+        std::string arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--script /proc/self/mem",
+         "/proc/self/mem: cannot read the script (Input/output error)\n"},
+        {"--script /dev/zero",
+         "/dev/zero: cannot read the script (it is a device, not a file or a pipe)\n"},
+        {"--script - </dev/zero",
+         "<stdin>: cannot read the script (it is a device, not a file, a pipe or a terminal)\n"},
+        {"--script - <'" + big + "'",
+         "<stdin>: cannot read the script (longer than the limit of 4 MiB)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(Run("--quiet " + c.arguments), 2);
+        EXPECT_EQ(Read("err"), c.err);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "data"));
+    }
 }
 
 // The first drive (a free ride with its traffic, a run on the throttle, a pause and the way
