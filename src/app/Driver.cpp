@@ -150,17 +150,18 @@ std::string DescribePoint(const engine::Vector3& point) {
            ")";
 }
 
+// One key is looked up, not found among every key sorted. The store does not tell a key's
+// type, but an int key read as an int gives its own value whatever the default, where a float
+// key gives the default: two reads with different defaults tell them apart.
 std::optional<PrefValue> ReadPref(const engine::PrefStore& prefs, std::string_view key) {
     if (!prefs.HasKey(key)) {
         return std::nullopt;
     }
-    for (const engine::PrefStore::Entry& entry : prefs.Entries()) {
-        if (entry.key == key) {
-            return entry.isFloat ? PrefValue::Float(entry.floatValue)
-                                 : PrefValue::Int(entry.intValue);
-        }
+    const std::int32_t asInt = prefs.GetInt(key, 0);
+    if (asInt == prefs.GetInt(key, 1)) {
+        return PrefValue::Int(asInt);
     }
-    return std::nullopt;
+    return PrefValue::Float(prefs.GetFloat(key));
 }
 
 /// Runs the commands of one script against one game.
