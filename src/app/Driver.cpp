@@ -2,6 +2,7 @@
 
 #include "app/Dump.h"
 #include "app/Game.h"
+#include "app/StopSignals.h"
 #include "app/window/PointerRouter.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -29,15 +30,9 @@
 #include "kit/traffic/TrafficSystem.h"
 #include "kit/vehicle/VehicleController.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace app {
 
@@ -55,6 +50,15 @@ struct Stop {
 
 [[noreturn]] void Expectation(std::string message) {
     throw Stop{kExitFailedExpect, std::move(message)};
+}
+
+/// A stop signal ends the run where it is, between two commands or two frames, so that the
+/// orderly exit can flush the store; the rest of the script is not played.
+void StopIfSignalled() {
+    if (const int signal = CaughtStopSignal(); signal != 0) {
+        throw Stop{kExitSignalBase + signal,
+                   std::string("stopped by ") + StopSignalName(signal) + "; the script stops here"};
+    }
 }
 
 /// A text in double quotes, escaped as the script language writes it, so a message stays on one
@@ -146,17 +150,18 @@ std::string DescribePoint(const engine::Vector3& point) {
            ")";
 }
 
+// One key is looked up, not found among every key sorted. The store does not tell a key's
+// type, but an int key read as an int gives its own value whatever the default, where a float
+// key gives the default: two reads with different defaults tell them apart.
 std::optional<PrefValue> ReadPref(const engine::PrefStore& prefs, std::string_view key) {
     if (!prefs.HasKey(key)) {
         return std::nullopt;
     }
-    for (const engine::PrefStore::Entry& entry : prefs.Entries()) {
-        if (entry.key == key) {
-            return entry.isFloat ? PrefValue::Float(entry.floatValue)
-                                 : PrefValue::Int(entry.intValue);
-        }
+    const std::int32_t asInt = prefs.GetInt(key, 0);
+    if (asInt == prefs.GetInt(key, 1)) {
+        return PrefValue::Int(asInt);
     }
-    return std::nullopt;
+    return PrefValue::Float(prefs.GetFloat(key));
 }
 
 /// Runs the commands of one script against one game.
@@ -173,6 +178,7 @@ private:
     /// One frame of the fixed step; in a window, the window's events go in before it and the
     /// frame is shown after it.
     void Frame() {
+        StopIfSignalled();
         if (window_ != nullptr && !window_->BeginFrame()) {
             throw Stop{kExitWindow, "the window was closed; the script stops here"};
         }
@@ -604,41 +610,6 @@ private:
 
 } // namespace
 
-std::optional<Script> LoadScript(const std::string& file, std::istream& in, std::ostream& err) {
-    std::string text;
-    std::string name = file;
-    if (file == "-") {
-        name = "<stdin>";
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            err << name << ": cannot read the script\n";
-            return std::nullopt;
-        }
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) {
-            err << name << ": cannot read the script (it is a folder)\n";
-            return std::nullopt;
-        }
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream) {
-            err << name << ": cannot read the script (" << std::strerror(errno) << ")\n";
-            return std::nullopt;
-        }
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-        if (stream.bad()) {
-            err << name << ": cannot read the script (" << std::strerror(errno) << ")\n";
-            return std::nullopt;
-        }
-    }
-    ParseResult parsed = ParseScript(text, name);
-    if (parsed.error) {
-        err << FormatLocation(name, parsed.error->line, parsed.error->message) << '\n';
-        return std::nullopt;
-    }
-    return std::move(parsed.script);
-}
-
 int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream& err,
               Presenter* window) {
     game.Boot();
@@ -649,6 +620,7 @@ int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream&
     int status = kExitFinished;
     for (const Command& command : script.commands) {
         try {
+            StopIfSignalled();
             runner.Execute(command.action);
         } catch (const Stop& stop) {
             err << FormatLocation(script.file, command.line, stop.message) << '\n' << std::flush;

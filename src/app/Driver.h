@@ -4,7 +4,6 @@
 #include "engine/math/Vector2.h"
 
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 namespace app {
@@ -36,16 +35,17 @@ inline constexpr int kExitFailedExpect = 1;
 inline constexpr int kExitScriptError = 2;
 /// The window could not open (no OpenGL 3.3 context), or was closed before the script ended.
 inline constexpr int kExitWindow = 3;
-
-/// Reads a script file (`file` "-": `in`, named "<stdin>" in messages) and parses all of it.
-/// On failure writes "FILE:LINE: message" (or "FILE: message" when unreadable) to `err`.
-std::optional<Script> LoadScript(const std::string& file, std::istream& in, std::ostream& err);
+/// A stop signal (`CatchStopSignals`) ended the run: this plus the signal's number, as a shell
+/// reports a process a signal ended (143 for SIGTERM, 130 for SIGINT, 129 for SIGHUP).
+inline constexpr int kExitSignalBase = 128;
 
 /// Plays `script` on `game`: boots it if that has not happened (scene 0 runs its first frame
 /// before the first command), runs the commands in order until one fails, and ends with the
 /// orderly exit (`Game::Shutdown`, which flushes the store) whatever the outcome. Prints go to
 /// `out`; a failure goes to `err` as "FILE:LINE: message". Returns one of the exit statuses.
-/// With a `window`, every frame is shown in it and `click` and `screenshot` go through it.
+/// A caught stop signal ends the run before the next command or frame, long `frames` and
+/// `wait` included. With a `window`, every frame is shown in it and `click` and `screenshot`
+/// go through it.
 int RunScript(Game& game, const Script& script, std::ostream& out, std::ostream& err,
               Presenter* window = nullptr);
 

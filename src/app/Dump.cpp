@@ -16,7 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -126,13 +129,18 @@ std::string ShortTypeName(const std::type_info& type) {
 }
 
 std::string DumpPrefs(const engine::PrefStore& prefs) {
-    Json document = Json::object();
-    for (const engine::PrefStore::Entry& entry : prefs.Entries()) {
-        document[entry.key] = entry.isFloat
-                                  ? Json{{"type", "float"}, {"value", FloatValue(entry.floatValue)}}
-                                  : Json{{"type", "int"}, {"value", entry.intValue}};
+    // The entries come sorted and each key once, so the object is made from them as they are:
+    // adding them one by one would look each key up among those before it, a cost that grows
+    // with the square of the keys.
+    std::vector<std::pair<std::string, Json>> fields;
+    for (engine::PrefStore::Entry& entry : prefs.Entries()) {
+        fields.emplace_back(std::move(entry.key),
+                            entry.isFloat
+                                ? Json{{"type", "float"}, {"value", FloatValue(entry.floatValue)}}
+                                : Json{{"type", "int"}, {"value", entry.intValue}});
     }
-    return Print(document);
+    return Print(Json::object_t(std::make_move_iterator(fields.begin()),
+                                std::make_move_iterator(fields.end())));
 }
 
 std::string DumpScene(engine::Engine& engine) {

@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/ScriptFile.h"
+#include "app/StopSignals.h"
 #include "app/window/ScreenshotFile.h"
 
 #ifdef SERPENTINE_HAS_WINDOW
@@ -13,10 +15,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,13 +39,33 @@ void FlushOnExit() {
     }
 }
 
-/// A seed in plain decimal digits within the uint64 range: no sign, no hex, no blanks.
-bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+/// A number of the command line: plain decimal digits within T's range, no sign, no hex, no
+/// blanks, the same for every option.
+template <class T>
+bool ParseDecimal(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
                                                      [](char c) { return c >= '0' && c <= '9'; });
-    const auto result = std::from_chars(text.data(), end, seed);
+    const auto result = std::from_chars(text.data(), end, value);
     return digits && result.ec == std::errc() && result.ptr == end;
+}
+
+/// The arguments for the parser, last first as it takes them. "--name=" is the option with an
+/// empty value, as written: the parser alone would take the next argument for its value, and an
+/// unset variable in `--data-dir="$DIR" --headless` would make a folder of "--headless".
+std::vector<std::string> ReversedArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = argc - 1; i > 0; --i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--") && argument.size() > 3 &&
+            argument.find('=') == argument.size() - 1) {
+            arguments.emplace_back();
+            arguments.emplace_back(argument.substr(0, argument.size() - 1));
+        } else {
+            arguments.emplace_back(argument);
+        }
+    }
+    return arguments;
 }
 
 struct Run {
@@ -96,7 +120,7 @@ int main(int argc, char** argv) {
     Run run;
     std::string scriptFile;
     std::string dataDir;
-    std::int32_t frames = 0;
+    std::string framesText;
     std::string seedText;
     bool quiet = false;
     cli.add_flag("--headless", run.headless, "Run without a window");
@@ -104,15 +128,15 @@ int main(int argc, char** argv) {
                                   "Play a playtest script after boot ('-' reads standard input); "
                                   "see docs/playtest.md")
                        ->option_text("FILE");
-    cli.add_option("--data-dir", dataDir,
-                   "Folder of the saved preferences (default: SERPENTINE_DATA_DIR, else "
-                   "$XDG_DATA_HOME/serpentine, else ~/.local/share/serpentine)")
-        ->option_text("DIR");
-    auto* frameCount =
-        cli.add_option("--frames", frames, "Run N frames after boot, without a script")
-            ->option_text("N")
-            ->check(CLI::Range(0, std::numeric_limits<std::int32_t>::max()))
-            ->excludes(script);
+    auto* dataDirOption =
+        cli.add_option("--data-dir", dataDir,
+                       "Folder of the saved preferences (default: SERPENTINE_DATA_DIR, else "
+                       "$XDG_DATA_HOME/serpentine, else ~/.local/share/serpentine)")
+            ->option_text("DIR");
+    auto* frameCount = cli.add_option("--frames", framesText,
+                                      "Run N frames after boot, without a script (0 to 2147483647)")
+                           ->option_text("N")
+                           ->excludes(script);
     auto* screenshot =
         cli.add_option("--screenshot", run.screenshot,
                        "Write what the window shows to a PNG file when the script ends (or "
@@ -128,7 +152,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
     screenshot->excludes(cli.get_option("--headless"));
     try {
-        cli.parse(argc, argv);
+        cli.name(argv[0]);
+        cli.parse(ReversedArguments(argc, argv));
     } catch (const CLI::ParseError& error) {
         const int status = cli.exit(error);
         return status == 0 ? 0 : app::kExitScriptError;
@@ -141,9 +166,27 @@ int main(int argc, char** argv) {
         }
     }
     std::uint64_t seed = app::kDefaultSeed;
-    if (seedOption->count() > 0 && !ParseSeed(seedText, seed)) {
+    if (seedOption->count() > 0 && !ParseDecimal(seedText, seed)) {
         std::cerr << "serpentine: --seed: '" << seedText
                   << "' is not a whole number from 0 to 18446744073709551615\n";
+        return app::kExitScriptError;
+    }
+    std::int32_t frames = 0;
+    if (frameCount->count() > 0 && !ParseDecimal(framesText, frames)) {
+        std::cerr << "serpentine: --frames: '" << framesText
+                  << "' is not a whole number from 0 to 2147483647\n";
+        return app::kExitScriptError;
+    }
+    // An empty folder name is a mistake (an unset shell variable), not a wish for the default:
+    // taken as one, the run would write into the player's own saved game.
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        std::cerr << "serpentine: --data-dir: the folder name is empty; name a folder, or leave "
+                     "the option out for the default one\n";
+        return app::kExitScriptError;
+    }
+    if (script->count() > 0 && scriptFile.empty()) {
+        std::cerr << "serpentine: --script: the file name is empty; name a file, or '-' for "
+                     "standard input\n";
         return app::kExitScriptError;
     }
     run.interactive = script->count() == 0 && frameCount->count() == 0;
@@ -151,7 +194,7 @@ int main(int argc, char** argv) {
     // The whole script is read and checked before the game starts, so a bad line changes nothing.
     app::Script toPlay;
     if (script->count() > 0) {
-        std::optional<app::Script> loaded = app::LoadScript(scriptFile, std::cin, std::cerr);
+        std::optional<app::Script> loaded = app::LoadScript(scriptFile, STDIN_FILENO, std::cerr);
         if (!loaded) {
             return app::kExitScriptError;
         }
@@ -161,6 +204,10 @@ int main(int argc, char** argv) {
         toPlay.commands.push_back({0, app::command::Frames{frames}});
     }
 
+    // From here on a stop signal ends the run in order, in the window as headless. Not sooner:
+    // until the script is read, a Ctrl+C must end a wait for a terminal or a pipe, and there is
+    // nothing to save yet.
+    app::CatchStopSignals();
     app::Game game({.dataDir = dataDir, .echoLog = !quiet, .seed = seed});
     liveGame = &game;
     std::atexit(FlushOnExit);

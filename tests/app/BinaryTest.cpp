@@ -23,8 +23,14 @@ protected:
 
     /// Runs the binary with `arguments` (shell syntax) and returns its exit status.
     int Run(const std::string& arguments) {
-        const std::string command = std::string("'") + SERPENTINE_BINARY + "' --headless " +
-                                    "--data-dir '" + (dir_ / "data").string() + "' " + arguments +
+        return RunOwnDataDir("--data-dir '" + (dir_ / "data").string() + "' " + arguments);
+    }
+
+    /// Runs the binary with `arguments`, which name the data folder themselves, if at all; the
+    /// per-user default is one of the test's own (`default`).
+    int RunOwnDataDir(const std::string& arguments) {
+        const std::string command = "env SERPENTINE_DATA_DIR='" + (dir_ / "default").string() +
+                                    "' '" + SERPENTINE_BINARY + "' --headless " + arguments +
                                     " >'" + (dir_ / "out").string() + "' 2>'" +
                                     (dir_ / "err").string() + "'";
         const int raw = std::system(command.c_str());
@@ -38,7 +44,7 @@ protected:
         return text.str();
     }
 
-    std::string Write(const char* name, const char* text) const {
+    std::string Write(const char* name, const std::string& text) const {
         std::ofstream(dir_ / name) << text;
         return (dir_ / name).string();
     }
@@ -67,6 +73,49 @@ TEST_F(BinaryTest, ExitStatusTellsFailedExpectFromScriptError) {
     EXPECT_NE(Read("err").find("missing.tour: cannot read the script"), std::string::npos);
 
     EXPECT_EQ(Run("--quiet --frames 3"), 0) << Read("err");
+}
+
+// What the game cannot use ends it before it starts, with status 2 and one line on why:
+// nothing is played and nothing saved, neither in the data folder named nor in the default one.
+TEST_F(BinaryTest, RefusesUnusableScriptsAndArgumentsInOneLine) {
+    const std::string big = Write("big.tour", std::string(std::size_t{5} << 20, '\n'));
+    const std::string data = "--data-dir '" + (dir_ / "data").string() + "' ";
+    const std::string notFrames = "' is not a whole number from 0 to 2147483647\n";
+    struct Case {
+        std::string arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {data + "--script /proc/self/mem",
+         "/proc/self/mem: cannot read the script (Input/output error)\n"},
+        {data + "--script /dev/zero",
+         "/dev/zero: cannot read the script (it is a device, not a file or a pipe)\n"},
+        {data + "--script - </dev/zero",
+         "<stdin>: cannot read the script (it is a device, not a file, a pipe or a terminal)\n"},
+        {data + "--script - <'" + big + "'",
+         "<stdin>: cannot read the script (longer than the limit of 4 MiB)\n"},
+        {data + "--script ''", "serpentine: --script: the file name is empty; name a file, or "
+                               "'-' for standard input\n"},
+        {data + "--frames 0x10", "serpentine: --frames: '0x10" + notFrames},
+        {data + "--frames 1e3", "serpentine: --frames: '1e3" + notFrames},
+        {data + "--frames +5", "serpentine: --frames: '+5" + notFrames},
+        {data + "--frames ' 5'", "serpentine: --frames: ' 5" + notFrames},
+        {data + "--frames 2147483648", "serpentine: --frames: '2147483648" + notFrames},
+        {data + "--frames=", "serpentine: --frames: '" + notFrames},
+        // An empty folder (an unset variable in a script) is not the default folder.
+        {"--data-dir '' --frames 1", "serpentine: --data-dir: the folder name is empty; name a "
+                                     "folder, or leave the option out for the default one\n"},
+        {"--data-dir= --frames 1", "serpentine: --data-dir: the folder name is empty; name a "
+                                   "folder, or leave the option out for the default one\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunOwnDataDir("--quiet " + c.arguments), 2);
+        EXPECT_EQ(Read("err"), c.err);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "data"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "default"));
+    }
+    EXPECT_EQ(Run("--quiet --frames 007"), 0) << Read("err");
 }
 
 // The first drive (a free ride with its traffic, a run on the throttle, a pause and the way

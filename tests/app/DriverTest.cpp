@@ -419,6 +419,46 @@ TEST_F(DriverTest, PrintsOneJsonDocumentPerPrint) {
     EXPECT_EQ(log, nlohmann::json::parse(R"([{"level": "info", "text": "probe started"}])"));
 }
 
+// A store of tens of thousands of keys is printed and checked in a moment: the print and the
+// lookups cost in step with the keys (adding each key to the printed object by a search among
+// those before it took some 20 s here, and minutes under the sanitizers).
+TEST_F(DriverTest, PrintsAndChecksTensOfThousandsOfKeys) {
+    constexpr int kKeys = 40000;
+    const auto key = [](int i) {
+        std::string name = std::to_string(i);
+        return "K" + std::string(5 - name.size(), '0') + name;
+    };
+    const auto value = [](int i) {
+        return i % 2 == 0 ? std::to_string(i) : std::to_string(i) + ".5";
+    };
+    std::string script;
+    for (int n = 0; n < kKeys; ++n) {
+        const int i = static_cast<int>((static_cast<long long>(n) * 7919) % kKeys); // not in order
+        script += "set-pref " + key(i) + (i % 2 == 0 ? " int " : " float ") + value(i) + "\n";
+    }
+    script += "print prefs\n";
+    for (int i = 0; i < kKeys; ++i) {
+        script += "expect pref " + key(i) + " = " + value(i) + "\n";
+    }
+    const Outcome outcome = Play(script);
+    ASSERT_EQ(outcome.status, kExitFinished) << outcome.err;
+
+    const nlohmann::json printed = nlohmann::json::parse(outcome.out);
+    ASSERT_EQ(printed.size(), static_cast<std::size_t>(kKeys));
+    for (int i = 0; i < kKeys; i += 997) {
+        const nlohmann::json& entry = printed[key(i)];
+        EXPECT_EQ(entry["type"], i % 2 == 0 ? "int" : "float");
+        EXPECT_EQ(entry["value"], i % 2 == 0 ? static_cast<double>(i) : i + 0.5) << key(i);
+    }
+    // In key order, as written: every key opens a line of its own two blanks in.
+    std::size_t last = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        const std::size_t at = outcome.out.find("\n  \"" + key(i) + "\": {", last);
+        ASSERT_NE(at, std::string::npos) << key(i) << " missing or out of order";
+        last = at;
+    }
+}
+
 /// A window as the driver sees it: counts frames, keeps what it was asked for, and closes
 /// after `openFrames` frames.
 class FakeWindow final : public Presenter {

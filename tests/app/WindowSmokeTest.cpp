@@ -192,16 +192,17 @@ TEST_F(WindowSmokeTest, AnEndMidScriptKeepsTheSavedGame) {
     }
     struct Case {
         const char* what;
-        bool killDisplay; // else the game is asked to quit
+        bool killDisplay; // else the game gets the signal
+        int signal;
         int status;
         const char* message;
     };
-    // Asked to quit (SDL turns the signal into the same quit event as closing the window), the
-    // game ends in order; when the display dies under it, Xlib ends the process, and the store
-    // is flushed on the way out all the same.
+    // Asked to stop by a signal, the game ends in order, as headless; when the display dies
+    // under it, Xlib ends the process, and the store is flushed on the way out all the same.
     const Case cases[] = {
-        {"quit", false, 3, "long.tour:2: the window was closed; the script stops here"},
-        {"display lost", true, 1, ""}, // Xlib's own words, which vary
+        {"terminated", false, SIGTERM, 143, "long.tour:2: stopped by SIGTERM; the script stops"},
+        {"hung up", false, SIGHUP, 129, "long.tour:2: stopped by SIGHUP; the script stops"},
+        {"display lost", true, SIGTERM, 1, ""}, // Xlib's own words, which vary
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +237,7 @@ TEST_F(WindowSmokeTest, AnEndMidScriptKeepsTheSavedGame) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         if (game > 0 && display > 0) {
             // The time limit passes the signal on to the game.
-            kill(c.killDisplay ? display : game, SIGTERM);
+            kill(c.killDisplay ? display : game, c.signal);
         }
         runner.join();
         ASSERT_GT(game, 0) << "the game did not start: " << Read("err");

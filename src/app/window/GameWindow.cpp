@@ -1,6 +1,7 @@
 #include "app/window/GameWindow.h"
 
 #include "app/Game.h"
+#include "app/StopSignals.h"
 #include "app/window/KeyNames.h"
 #include "app/window/ScreenshotFile.h"
 #include "app/window/UiLayout.h"
@@ -63,6 +64,9 @@ GameWindow::Opened GameWindow::Open(engine::Engine& engine, const WindowOptions&
     // gets each press once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGINT and SIGTERM stop the game through its own handlers (`CatchStopSignals`), as
+    // headless; SDL's would turn them into a window close instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a display server named, SDL would probe its drivers (with noise on standard error
     // from the ones that fail) and may settle on one that draws into memory, which a player
     // would not see. A driver asked for by name (SDL_VIDEODRIVER) is taken as it is.
@@ -179,7 +183,7 @@ int GameWindow::Play(Game& game) {
     game.Boot();
     EndFrame();
     Clock::time_point last = Clock::now();
-    while (!engine::Application::quitRequested() && BeginFrame()) {
+    while (!engine::Application::quitRequested() && CaughtStopSignal() == 0 && BeginFrame()) {
         const Clock::time_point now = Clock::now();
         const float seconds = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -187,7 +191,8 @@ int GameWindow::Play(Game& game) {
         EndFrame();
     }
     game.Shutdown();
-    return kExitFinished;
+    const int signal = CaughtStopSignal();
+    return signal != 0 ? kExitSignalBase + signal : kExitFinished;
 }
 
 ScreenMapping GameWindow::Mapping() const {

@@ -70,8 +70,8 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     /// Boots `game` (whose engine this window shows) and plays it with the real clock until the
-    /// player closes the window; then the orderly exit (`Game::Shutdown`, the store flushed).
-    /// Returns the exit status (0).
+    /// player closes the window or a stop signal arrives; then the orderly exit
+    /// (`Game::Shutdown`, the store flushed). Returns the exit status: 0, or the signal's.
     int Play(Game& game);
 
     bool BeginFrame() override;
