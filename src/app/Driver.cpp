@@ -154,14 +154,11 @@ std::string DescribePoint(const engine::Vector3& point) {
 // type, but an int key read as an int gives its own value whatever the default, where a float
 // key gives the default: two reads with different defaults tell them apart.
 std::optional<PrefValue> ReadPref(const engine::PrefStore& prefs, std::string_view key) {
-    if (!prefs.HasKey(key)) {
+    const std::optional<engine::PrefStore::Entry> entry = prefs.Find(key);
+    if (!entry) {
         return std::nullopt;
     }
-    const std::int32_t asInt = prefs.GetInt(key, 0);
-    if (asInt == prefs.GetInt(key, 1)) {
-        return PrefValue::Int(asInt);
-    }
-    return PrefValue::Float(prefs.GetFloat(key));
+    return entry->isFloat ? PrefValue::Float(entry->floatValue) : PrefValue::Int(entry->intValue);
 }
 
 /// Runs the commands of one script against one game.

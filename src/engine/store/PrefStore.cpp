@@ -294,19 +294,35 @@ bool PrefStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+namespace {
+
+PrefStore::Entry MakeEntry(const std::string& key, bool isFloat, int32_t bits) {
+    PrefStore::Entry entry;
+    entry.key = key;
+    entry.isFloat = isFloat;
+    if (isFloat) {
+        entry.floatValue = std::bit_cast<float>(bits);
+    } else {
+        entry.intValue = bits;
+    }
+    return entry;
+}
+
+} // namespace
+
+std::optional<PrefStore::Entry> PrefStore::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return MakeEntry(it->first, it->second.isFloat, it->second.bits);
+}
+
 std::vector<PrefStore::Entry> PrefStore::Entries() const {
     std::vector<Entry> entries;
     entries.reserve(values_.size());
     for (const auto& [key, slot] : values_) {
-        Entry entry;
-        entry.key = key;
-        entry.isFloat = slot.isFloat;
-        if (slot.isFloat) {
-            entry.floatValue = std::bit_cast<float>(slot.bits);
-        } else {
-            entry.intValue = slot.bits;
-        }
-        entries.push_back(std::move(entry));
+        entries.push_back(MakeEntry(key, slot.isFloat, slot.bits));
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.key < b.key; });

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,6 +78,8 @@ public:
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     bool HasKey(std::string_view key) const;
+    /// The key with its value and type; nullopt when it is absent.
+    std::optional<Entry> Find(std::string_view key) const;
 
     /// Every key, sorted by key (byte order).
     std::vector<Entry> Entries() const;
