@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     std::int32_t frames = 0;
     std::string seedText;
     bool quiet = false;
+    bool verbose = false;
     cli.add_flag("--headless", run.headless, "Run without a window");
     auto* script = cli.add_option("--script", scriptFile,
                                   "Play a playtest script after boot ('-' reads standard input); "
@@ -125,7 +126,12 @@ int main(int argc, char** argv) {
                        "Seed of every random source, 0 to 18446744073709551615 (default 0): the "
                        "same script, data and seed play the same")
             ->option_text("N");
-    cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
+    auto* quietFlag =
+        cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
+    cli.add_flag("--verbose", verbose,
+                 "Echo every line of the game's log to standard error, its debug lines too "
+                 "(by default only warnings and errors)")
+        ->excludes(quietFlag);
     screenshot->excludes(cli.get_option("--headless"));
     try {
         cli.parse(argc, argv);
@@ -161,7 +167,7 @@ int main(int argc, char** argv) {
         toPlay.commands.push_back({0, app::command::Frames{frames}});
     }
 
-    app::Game game({.dataDir = dataDir, .echoLog = !quiet, .seed = seed});
+    app::Game game({.dataDir = dataDir, .echoLog = !quiet, .verboseLog = verbose, .seed = seed});
     liveGame = &game;
     std::atexit(FlushOnExit);
     struct Forget {
