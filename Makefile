@@ -27,7 +27,9 @@ ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
 	$(GAME)
 else
 	@rm -rf $(BUILD)/tour-data
-	$(GAME) --headless --data-dir $(BUILD)/tour-data --script $(TOUR)
+	@echo "No display: playing the headless tour $(TOUR)"
+	@$(GAME) --headless --data-dir $(BUILD)/tour-data --script $(TOUR) && \
+		echo "The tour passed: every check of $(TOUR) held (its log: $(BUILD)/tour-data/serpentine.log)"
 endif
 
 test: build

@@ -1,11 +1,16 @@
 #include "app/Game.h"
 
 #include "content/SceneTable.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogFile.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PrefStore.h"
 #include "kit/traffic/TrafficSystem.h"
+
+#include <string>
+#include <utility>
 
 namespace app {
 
@@ -17,9 +22,17 @@ Game::Game(const Options& options) {
     kit::traffic::TrafficSystem::SetDefaultSeed(options.seed);
     engine::Engine::Settings settings;
     settings.echoLog = options.echoLog;
+    settings.verboseLog = options.verboseLog;
     engine_ = std::make_unique<engine::Engine>(settings);
     const std::filesystem::path dir =
         options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+    // Opened first, so that it also keeps what the store reports as it opens.
+    std::string whyNot;
+    if (auto file = engine::LogFile::Open(dir / engine::kLogFileName, whyNot)) {
+        engine_->log().SetFile(std::move(file));
+    } else {
+        engine_->log().Warning("Log: " + whyNot + "; the log is kept in memory only");
+    }
     engine_->prefs().Open(dir / engine::kPrefsFileName);
     if (options.registerScenes) {
         options.registerScenes(*engine_);

@@ -12,12 +12,16 @@ namespace app {
 /// The seed of a run that names none: runs are repeatable by default.
 inline constexpr std::uint64_t kDefaultSeed = 0;
 
-/// The game process: an engine with the scene table registered and the store opened.
+/// The game process: an engine with the scene table registered, the store opened and the log
+/// kept in the data folder's log file.
 class Game {
 public:
     struct Options {
         std::filesystem::path dataDir; ///< empty: the per-user data folder
+        /// Echo the log's warnings and errors to standard error (every line when
+        /// `verboseLog`). The data folder's log file keeps every line either way.
         bool echoLog = true;
+        bool verboseLog = false;
         /// Seeds every random source of the run: the same script, store and seed play the same.
         std::uint64_t seed = kDefaultSeed;
         /// Fills the build table; empty: the game's own scenes. Tests register their own.

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     std::string framesText;
     std::string seedText;
     bool quiet = false;
+    bool verbose = false;
     cli.add_flag("--headless", run.headless, "Run without a window");
     auto* script = cli.add_option("--script", scriptFile,
                                   "Play a playtest script after boot ('-' reads standard input); "
@@ -149,7 +150,12 @@ int main(int argc, char** argv) {
                        "Seed of every random source, 0 to 18446744073709551615 (default 0): the "
                        "same script, data and seed play the same")
             ->option_text("N");
-    cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
+    auto* quietFlag =
+        cli.add_flag("--quiet", quiet, "Do not echo the game's log to standard error");
+    cli.add_flag("--verbose", verbose,
+                 "Echo every line of the game's log to standard error, its debug lines too "
+                 "(by default only warnings and errors)")
+        ->excludes(quietFlag);
     screenshot->excludes(cli.get_option("--headless"));
     try {
         cli.name(argv[0]);
@@ -208,7 +214,7 @@ int main(int argc, char** argv) {
     // until the script is read, a Ctrl+C must end a wait for a terminal or a pipe, and there is
     // nothing to save yet.
     app::CatchStopSignals();
-    app::Game game({.dataDir = dataDir, .echoLog = !quiet, .seed = seed});
+    app::Game game({.dataDir = dataDir, .echoLog = !quiet, .verboseLog = verbose, .seed = seed});
     liveGame = &game;
     std::atexit(FlushOnExit);
     struct Forget {

@@ -52,12 +52,35 @@ protected:
     std::filesystem::path dir_;
 };
 
+// The first visit as `make play` plays it where there is no display: it passes quietly.
 TEST_F(BinaryTest, FirstVisitTourPasses) {
-    const int status =
-        Run(std::string("--quiet --script '") + SERPENTINE_SOURCE_DIR + "/tours/first-visit.tour'");
-    EXPECT_EQ(status, 0) << Read("err");
-    // The tour ends by printing the log of the visit.
-    EXPECT_NE(Read("out").find("\"level\": \"info\""), std::string::npos);
+    const std::string tour = std::string(SERPENTINE_SOURCE_DIR) + "/tours/first-visit.tour";
+    EXPECT_EQ(Run("--script '" + tour + "'"), 0) << Read("err");
+    EXPECT_EQ(Read("out"), "");
+    EXPECT_EQ(Read("err"), "");
+}
+
+// The play page writes a debug line every frame: the terminal shows it only when asked to,
+// the data folder's log file keeps it, and the in-memory log still answers `expect log`.
+TEST_F(BinaryTest, DebugLinesReachTheTerminalOnlyWhenVerboseAndTheLogFileAlways) {
+    const std::string tour = Write("play.tour", "press Canvas/LanguagePrompt/English\n"
+                                                "press Canvas/Start/Next\n"
+                                                "wait 2.1\n"
+                                                "press Canvas/Menu/Play\n"
+                                                "frames 2\n"
+                                                "expect log \"Current Selected Level0\"\n");
+    const char* line = "[warning] Current Selected Level0\n";
+    EXPECT_EQ(Run("--script '" + tour + "'"), 0) << Read("err");
+    EXPECT_EQ(Read("err"), "");
+    EXPECT_NE(Read("data/serpentine.log").find(line), std::string::npos);
+
+    std::filesystem::remove_all(dir_ / "data");
+    EXPECT_EQ(Run("--verbose --script '" + tour + "'"), 0) << Read("err");
+    EXPECT_NE(Read("err").find(line), std::string::npos) << Read("err");
+    EXPECT_NE(Read("err").find("[info] Render pipeline: quality level 3, MSAA 4x asked"),
+              std::string::npos);
+
+    EXPECT_EQ(Run("--verbose --quiet --frames 1"), 2);
 }
 
 TEST_F(BinaryTest, ExitStatusTellsFailedExpectFromScriptError) {

@@ -51,6 +51,38 @@ expect text Canvas/Menu/Ads/Left = "10"
     }
 }
 
+// The video shows over the lobby for its 30 s with the seconds left and a way out; closing it
+// early pays nothing, watching it to the end pays, and either way the lobby comes back.
+TEST_F(AdRewardPlay, ThePlayingVideoShowsItsCountdownAndCloses) {
+    struct Case {
+        const char* ending;
+        int coins;
+        int budget;
+    };
+    for (const Case c :
+         {Case{"press AdManager/AdVideo/Close", 1200, 10}, Case{"wait 20.1", 6200, 9}}) {
+        SCOPED_TRACE(c.ending);
+        Launch({{"Coins", 1200}, {"canShowAds", 10}});
+        Play(std::string(R"(
+expect active AdManager/AdVideo false
+press Canvas/Menu/Ads
+expect active AdManager/AdVideo true
+expect text AdManager/AdVideo/Countdown = "30"
+wait 10
+expect text AdManager/AdVideo/Countdown = "20"
+expect active AdManager/AdVideo/Close true
+)") + c.ending +
+             R"(
+frames 1
+expect active AdManager/AdVideo false
+expect pref Coins = )" +
+             std::to_string(c.coins) + "\nexpect pref canShowAds = " + std::to_string(c.budget) +
+             "\n");
+        // Drawn last: nothing of the lobby lies over the video.
+        EXPECT_EQ(engine().roots().back()->gameObject().name(), "AdManager");
+    }
+}
+
 TEST_F(AdRewardPlay, TenVideosThenTheButtonDoesNothing) {
     Launch({{"Coins", 0}});
     std::string script;

@@ -143,7 +143,7 @@ TEST_F(DrivePlay, HoldingTheOnScreenThrottleDrivesTheCarAndReleasingItLetsGo) {
 
     auto* controller = car->GetComponent<kit::vehicle::VehicleController>();
     ASSERT_NE(controller, nullptr);
-    Play("pointer down Canvas/GasDefault\nwait 3\npointer up Canvas/GasDefault\n");
+    Play("pointer down Canvas/Pedals/GasDefault\nwait 3\npointer up Canvas/Pedals/GasDefault\n");
     const engine::Vector3 moved = car->transform().position();
     EXPECT_GT(engine::Vector3::Dot(moved - start, heading), 5.0f);
     const float released = controller->speedKmh();

@@ -6,18 +6,114 @@
 #include "LobbyPlayFixture.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace content::test {
 namespace {
 
 using PauseMenuPlay = LobbyPlay;
+
+/// The paths of what the interface shows under `root` (visible images and texts), outside
+/// `except`.
+std::vector<std::string> ShownUnder(const engine::GameObject& root, const std::string& path,
+                                    const engine::GameObject* except) {
+    std::vector<std::string> shown;
+    if (!root.activeInHierarchy() || &root == except) {
+        return shown;
+    }
+    const auto* image = root.GetComponent<engine::Image>();
+    const auto* text = root.GetComponent<engine::Text>();
+    if ((image != nullptr && image->enabled() && image->color().a > 0.0f) ||
+        (text != nullptr && text->enabled() && !text->text().empty())) {
+        shown.push_back(path);
+    }
+    for (int i = 0; i < root.transform().childCount(); ++i) {
+        const engine::GameObject& child = root.transform().GetChild(i)->gameObject();
+        for (std::string& below : ShownUnder(child, path + "/" + child.name(), except)) {
+            shown.push_back(std::move(below));
+        }
+    }
+    return shown;
+}
+
+bool Overlap(const engine::UiRect::Area& a, const engine::UiRect::Area& b) {
+    return a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x &&
+           a.min.y < b.min.y + b.size.y && b.min.y < a.min.y + a.size.y;
+}
+
+// Hiding the interface leaves the scene alone on screen but for the small way back; showing it
+// again brings back what was there (the pedal of the throttle style, the gauges the player
+// kept), whether the player taps the screen anywhere or the small button.
+TEST_F(PauseMenuPlay, HiddenInterfaceLeavesACleanPictureAndComesBackAsItWas) {
+    struct Case {
+        const char* scene;
+        const char* wayBack;
+    };
+    for (const Case c : {Case{"1", "Canvas/ShowInterface"}, Case{"3", "Canvas/ShowInterface"},
+                         Case{"3", "Canvas/ShowInterface/Button"}}) {
+        SCOPED_TRACE(std::string("scene ") + c.scene + ", back through " + c.wayBack);
+        Launch({{"SL", 1},
+                {"LoadingFlag1", 1},
+                {"FirstRun", 3},
+                {"Car0", 3},
+                {"CarID", 0},
+                {"tahometer", 1}});
+        Play(std::string("load ") + c.scene + R"tour(
+frames 2
+expect active Canvas/Gauges/Tahometer false
+press Canvas/HideInterface
+expect active Canvas/ShowInterface true
+expect active Canvas/ShowInterface/Button/Caption/RU true
+)tour");
+        const engine::GameObject* canvas = engine().FindByPath("Canvas");
+        const engine::GameObject* wayBack = engine().FindByPath("Canvas/ShowInterface/Button");
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(ShownUnder(*canvas, "Canvas", wayBack), std::vector<std::string>{});
+        // The small button stays small.
+        const engine::UiRect::Area button = engine::UiRect::ScreenArea(*wayBack);
+        EXPECT_LT(button.size.x * button.size.y, 0.05f * 1920.0f * 1080.0f);
+
+        Play(std::string("press ") + c.wayBack + R"tour(
+expect active Canvas/ShowInterface false
+expect active Canvas/PauseButton true
+expect active Canvas/HideInterface true
+expect active Canvas/Pedals/GasDefault true
+expect active Canvas/Pedals/GasAnalog false
+expect active Canvas/Gauges/Speedometer true
+expect active Canvas/Gauges/Tahometer false
+)tour");
+    }
+}
+
+// While a run is driven its clock is in sight: no button of the driving interface covers it.
+TEST_F(PauseMenuPlay, TheRunClockIsClearOfTheDrivingButtons) {
+    Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
+    Play("load 3\nframes 2\nexpect active Canvas/RunHud/Clock true\n");
+    const engine::GameObject* clock = engine().FindByPath("Canvas/RunHud/Clock");
+    ASSERT_NE(clock, nullptr);
+    const engine::UiRect::Area clockArea = engine::UiRect::ScreenArea(*clock);
+    int buttons = 0;
+    for (const engine::GameObject* object : engine().AllObjects()) {
+        if (object->activeInHierarchy() && object->GetComponent<engine::Button>() != nullptr) {
+            ++buttons;
+            EXPECT_FALSE(Overlap(clockArea, engine::UiRect::ScreenArea(*object)))
+                << object->name() << " covers the clock";
+        }
+    }
+    EXPECT_GE(buttons, 3);
+}
 
 TEST_F(PauseMenuPlay, PauseInTheFreeRideThenExitToTheLobby) {
     Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
@@ -27,8 +123,8 @@ frames 2
 expect pref ControllType = 0
 expect pref FType = 0
 expect pref GasType = 0
-expect active Canvas/GasDefault true
-expect active Canvas/GasAnalog false
+expect active Canvas/Pedals/GasDefault true
+expect active Canvas/Pedals/GasAnalog false
 press Canvas/PauseButton
 expect active Canvas/PauseMenu true
 expect active Canvas/PauseMenu/Controls/Option0/Mark true

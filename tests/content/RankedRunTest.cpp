@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/lobby/ChangeTrafficRank.h"
 #include "game/ranked/PerevallWinOrLose.h"
 #include "game/ranked/RunReward.h"
@@ -120,11 +121,23 @@ wait 100
     const std::string coins = std::to_string(reward.coins);
     const std::string rating = std::to_string(90 + reward.points);
     const std::string progress = std::to_string((90 + reward.points) % 100);
+    const int whole = static_cast<int>(seconds);
+    const std::string clock = std::to_string(whole / 60) + (whole % 60 < 10 ? " : 0" : " : ") +
+                              std::to_string(whole % 60);
     Play(R"(
 trigger PassSummer/Finish #Player enter
 expect active Canvas/WinMenu true
 expect active Canvas/LoseMenu false
 expect active Canvas/RunHud false
+# The panel opens over a clear screen and keeps the time the run took.
+expect active Canvas/PauseButton false
+expect active Canvas/HideInterface false
+expect active Canvas/Pedals false
+expect active Canvas/Gauges false
+expect text Canvas/WinMenu/Time = ")" +
+         clock + R"("
+expect active Canvas/WinMenu/TimeCaption/EN true
+expect text Canvas/WinMenu/TimeCaption/EN = "Time"
 expect active Canvas/WinMenu/Title/EN true
 expect active Canvas/WinMenu/Title/RU false
 expect text Canvas/WinMenu/Title/EN = "Finish!"
@@ -150,6 +163,9 @@ expect pref CurrentRank = 0
 wait 1
 expect text Canvas/WinMenu/RankRow/Rank = "1"
 expect pref CurrentRank = 1
+# The clock runs on behind the panel; the panel's time stays.
+expect text Canvas/WinMenu/Time = ")" +
+         clock + R"("
 # A second crossing pays nothing more.
 trigger PassSummer/Finish #Player enter
 expect pref CurrentELO = )" +
@@ -229,12 +245,24 @@ TEST_F(RankedRunPlay, FourthCrashWithTrafficLosesTheRunAndStepsTheRankDown) {
          " begin\n"
          "expect active Canvas/LoseMenu false\n"
          "wait 1.6\n"
-         "expect active Canvas/CrashIndicator false\n"
-         "contact #Player " +
-         cars[3] +
+         "expect active Canvas/CrashIndicator false\n");
+    // The losing crash comes in before the frame's clock step: the panel keeps this reading.
+    const engine::GameObject* clock = engine().FindByPath("Canvas/RunHud/Clock");
+    ASSERT_NE(clock, nullptr);
+    const std::string lastReading = clock->GetComponent<engine::Text>()->text();
+    Play("contact #Player " + cars[3] +
          " begin\n"
          "expect active Canvas/LoseMenu true\n"
          "expect active Canvas/RunHud false\n"
+         "expect active Canvas/PauseButton false\n"
+         "expect active Canvas/Gauges false\n"
+         "# The crash that lost the run tints the screen but writes nothing over the panel.\n"
+         "expect active Canvas/CrashIndicator true\n"
+         "expect active Canvas/CrashIndicator/Caption false\n"
+         "expect text Canvas/LoseMenu/TimeCaption/RU = \"Время\"\n"
+         "expect text Canvas/LoseMenu/Time = \"" +
+         lastReading +
+         "\"\n"
          "expect text Canvas/LoseMenu/Title/RU = \"Слишком много аварий\"\n"
          "expect text Canvas/LoseMenu/Coins = \"0\"\n"
          "expect text Canvas/LoseMenu/Rating = \"85\"\n"

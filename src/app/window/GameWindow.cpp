@@ -378,6 +378,7 @@ void GameWindow::Draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     renderer_->Render(engine_, width, height);
+    engine_.quality().SetAntiAliasingInUse(renderer_->frameStats().samples);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -7,6 +7,11 @@
 #include "engine/runtime/Engine.h"
 
 #include <string_view>
+#include <vector>
+
+namespace game {
+class PerevallWinOrLose;
+} // namespace game
 
 namespace kit::traffic {
 class TrafficSystem;
@@ -42,6 +47,14 @@ struct DrivingParts {
     float finishYaw = 0.0f;
     /// Grip of the road surface relative to dry asphalt (snow is lower).
     float roadGrip = 1.0f;
+
+    // ---- Laid by the mode's section (the run, the free ride), read by the pause menu ----
+    /// The mode's own driving interface (a run's clock, the free ride's buttons): the pause
+    /// menu's hide mode clears it with the rest, for a clean picture.
+    std::vector<engine::GameObject*> hud;
+    /// A ranked run's outcome, which hides the whole driving interface when the run ends, so
+    /// that nothing lies over its result panels; null in the free ride.
+    game::PerevallWinOrLose* run = nullptr;
 };
 
 /// The parts of a driving scene whose world root, named `root`, is already built: that root as

@@ -143,6 +143,7 @@ void BuildTrafficPanel(DrivingParts& parts, engine::GameObject& holder,
     ui::ShowOnClick(open, &panel->gameObject(), true);
     ui::ShowOnClick(close, &panel->gameObject(), false);
     panel->gameObject().SetActive(false);
+    parts.hud.push_back(&open->gameObject());
 }
 
 } // namespace
@@ -161,9 +162,11 @@ void BuildFreeRide(DrivingParts& parts) {
     BuildTrafficPanel(parts, *holder, SceneTraffic(parts, *parts.world));
 
     auto* menu = holder->AddComponent<game::MainMenu>();
-    ui::OnClick(ui::CaptionedButton(parts, parts.canvas, "Garage", "В гараж", "Garage",
-                                    {{-140.0f, -60.0f}, {240.0f, 80.0f}, {1.0f, 1.0f}}),
-                menu, &game::MainMenu::LoadLevel, std::string("Garage"));
+    engine::Button* garage =
+        ui::CaptionedButton(parts, parts.canvas, "Garage", "В гараж", "Garage",
+                            {{-140.0f, -60.0f}, {240.0f, 80.0f}, {1.0f, 1.0f}});
+    ui::OnClick(garage, menu, &game::MainMenu::LoadLevel, std::string("Garage"));
+    parts.hud.push_back(&garage->gameObject());
     // Last, so that it covers everything while a load is pending.
     menu->Loading = &LoadingOverlay(parts);
 

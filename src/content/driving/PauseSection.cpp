@@ -13,6 +13,7 @@
 #include "game/hud/PauseMen.h"
 #include "game/lobby/LevelLoader.h"
 #include "game/lobby/LevelSelect.h"
+#include "game/ranked/PerevallWinOrLose.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
@@ -22,8 +23,9 @@
 #include <string>
 
 // The pause overlay of a driving scene. The pause button and the hide-interface button are the
-// interface entries the overlay covers; the two throttle pedals are interface entries too, so
-// the screenshot mode clears them with the rest. Each option button carries its highlight mark
+// interface entries the overlay covers; the throttle pedals, the gauges and the mode's own
+// interface are interface entries too, so the screenshot mode clears them with the rest. Each
+// option button carries its highlight mark
 // ("Mark") as a child, shown on the option in use. In a scene that holds levels the overlay
 // also opens the level chooser, which covers the overlay until it is left or a level launched.
 
@@ -57,6 +59,7 @@ void HoldToDrive(engine::Button* pedal, Press press) {
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
 constexpr engine::Color kMark{1.0f, 0.75f, 0.1f, 0.9f};
 constexpr engine::Color kGauge{0.1f, 0.1f, 0.12f, 0.8f};
+constexpr engine::Color kFaintButton{0.05f, 0.06f, 0.08f, 0.35f};
 
 struct Caption {
     const char* russian;
@@ -92,12 +95,9 @@ void OptionRow(DrivingParts& parts, engine::Transform* menu, game::PauseMen* pau
     }
 }
 
-engine::GameObject* Gauge(DrivingParts& parts, const char* name, Caption caption,
-                          const ui::Rect& rect) {
-    if (engine::Transform* existing = parts.canvas->Find(name)) {
-        return &existing->gameObject();
-    }
-    engine::Image* gauge = ui::Picture(parts.engine, parts.canvas, name, rect);
+engine::GameObject* Gauge(DrivingParts& parts, engine::Transform* gauges, const char* name,
+                          Caption caption, const ui::Rect& rect) {
+    engine::Image* gauge = ui::Picture(parts.engine, gauges, name, rect);
     gauge->SetColor(kGauge);
     ui::TranslatedLabel(parts.engine, &gauge->transform(), "Caption", caption.russian,
                         caption.english, parts.texts, {{0.0f, 0.0f}, {240.0f, 60.0f}});
@@ -189,6 +189,7 @@ void BuildPauseMenu(DrivingParts& parts) {
     }
 
     // ---- The on-screen interface ----
+    const ui::Rect screen{{0.0f, 0.0f}, {1920.0f, 1080.0f}};
     engine::Button* pauseButton =
         ui::CaptionedButton(parts, canvas, "PauseButton", "Пауза", "Pause",
                             {{0.0f, -60.0f}, {200.0f, 80.0f}, {0.5f, 1.0f}});
@@ -197,11 +198,15 @@ void BuildPauseMenu(DrivingParts& parts) {
         ui::CaptionedButton(parts, canvas, "HideInterface", "Скрыть интерфейс", "Hide interface",
                             {{260.0f, -60.0f}, {280.0f, 80.0f}, {0.5f, 1.0f}});
     ui::OnClick(hide, pause, &game::PauseMen::ScritInterface);
+    // The pedals and the gauges each come as one entry of the interface, so that showing the
+    // interface again brings back the pedal of the throttle style and the gauges the player
+    // kept, not every one of them.
+    engine::Transform* pedals = &ui::Panel(engine, canvas, "Pedals", screen)->transform();
     engine::Button* gasDefault =
-        ui::CaptionedButton(parts, canvas, "GasDefault", "Газ", "Gas",
+        ui::CaptionedButton(parts, pedals, "GasDefault", "Газ", "Gas",
                             {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
     engine::Button* gasAnalog =
-        ui::CaptionedButton(parts, canvas, "GasAnalog", "Газ (плавно)", "Gas (analogue)",
+        ui::CaptionedButton(parts, pedals, "GasAnalog", "Газ (плавно)", "Gas (analogue)",
                             {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
     gasAnalog->gameObject().SetActive(false);
     HoldToDrive(gasDefault,
@@ -211,19 +216,36 @@ void BuildPauseMenu(DrivingParts& parts) {
     HoldToDrive(gasAnalog, [](kit::vehicle::OnScreenControls& c, bool held) {
         c.SetGasPedal(held ? 1.0f : 0.0f);
     });
-    pause->buttons = {&pauseButton->gameObject(), &hide->gameObject(), &gasDefault->gameObject(),
-                      &gasAnalog->gameObject()};
     pause->GasDefault = &gasDefault->gameObject();
     pause->GasAnalog = &gasAnalog->gameObject();
-    pause->speedometer = Gauge(parts, "Speedometer", {"Спидометр", "Speedometer"},
-                               {{-560.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
-    pause->tahometer = Gauge(parts, "Tahometer", {"Тахометр", "Tachometer"},
+    engine::GameObject* gauges = ui::Panel(engine, canvas, "Gauges", screen);
+    pause->speedometer =
+        Gauge(parts, &gauges->transform(), "Speedometer", {"Спидометр", "Speedometer"},
+              {{-560.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
+    pause->tahometer = Gauge(parts, &gauges->transform(), "Tahometer", {"Тахометр", "Tachometer"},
                              {{-280.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
+    pause->buttons = {&pauseButton->gameObject(), &hide->gameObject(), &pedals->gameObject(),
+                      gauges};
+    for (engine::GameObject* entry : parts.hud) {
+        pause->buttons.emplace_back(entry);
+    }
+    // A run's result panels open over a clear screen.
+    if (parts.run != nullptr) {
+        for (const auto& entry : pause->buttons) {
+            parts.run->SetFalseObjects.push_back(entry);
+        }
+    }
 
-    // A screen-wide button: with the interface hidden, a tap anywhere brings it back.
-    engine::Button* voidButton =
-        ui::Button(engine, canvas, "ShowInterface", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    // With the interface hidden the picture stays clean: a tap anywhere brings the interface
+    // back, and so does a small, faint button in the corner for a player who looks for one.
+    engine::Button* voidButton = ui::Button(engine, canvas, "ShowInterface", screen);
+    voidButton->gameObject().GetComponent<engine::Image>()->SetColor(engine::Color::Clear);
     ui::OnClick(voidButton, pause, &game::PauseMen::PokazatInterface);
+    engine::Button* showButton =
+        ui::CaptionedButton(parts, &voidButton->transform(), "Button", "Показать интерфейс",
+                            "Show interface", {{-150.0f, -40.0f}, {260.0f, 50.0f}, {1.0f, 1.0f}});
+    showButton->gameObject().GetComponent<engine::Image>()->SetColor(kFaintButton);
+    ui::OnClick(showButton, pause, &game::PauseMen::PokazatInterface);
     voidButton->gameObject().SetActive(false);
     pause->voidButton = &voidButton->gameObject();
 

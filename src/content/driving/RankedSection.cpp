@@ -39,6 +39,7 @@ constexpr engine::Color kPanelColor{0.05f, 0.06f, 0.08f, 0.92f};
 constexpr engine::Color kRedBadge{0.86f, 0.12f, 0.12f, 1.0f};
 constexpr engine::Color kYellowBadge{1.0f, 0.8f, 0.1f, 1.0f};
 constexpr engine::Color kCrashColor{0.9f, 0.05f, 0.05f, 0.35f};
+constexpr engine::Color kClockFace{0.05f, 0.06f, 0.08f, 0.6f};
 
 struct Caption {
     const char* russian;
@@ -50,6 +51,7 @@ struct Caption {
 /// What the outcome fills in on one result panel.
 struct ResultPanel {
     engine::GameObject* root = nullptr;
+    engine::Text* time = nullptr;
     engine::Text* coins = nullptr;
     engine::Text* rating = nullptr;
     engine::Text* change = nullptr;
@@ -70,48 +72,52 @@ engine::GameObject* Badge(engine::Engine& engine, engine::Transform* parent, std
     return &badge->gameObject();
 }
 
-// A hidden panel: title, coins earned, rating after the run and its change, rank with its two
-// badges, progress within the rank, and the way back to the lobby.
+// A hidden panel: title, the run's time, coins earned, rating after the run and its change,
+// rank with its two badges, progress within the rank, and the way back to the lobby.
 ResultPanel BuildResultPanel(DrivingParts& parts, std::string name, Caption title) {
     engine::Engine& engine = parts.engine;
     ResultPanel panel;
     engine::Image* backdrop =
-        ui::Picture(engine, parts.canvas, std::move(name), {{0.0f, 0.0f}, {960.0f, 720.0f}});
+        ui::Picture(engine, parts.canvas, std::move(name), {{0.0f, 0.0f}, {960.0f, 800.0f}});
     backdrop->SetColor(kPanelColor);
     panel.root = &backdrop->gameObject();
     engine::Transform* area = &panel.root->transform();
 
     ui::TranslatedLabel(engine, area, "Title", title.russian, title.english, parts.texts,
-                        {{0.0f, 290.0f}, {880.0f, 80.0f}});
+                        {{0.0f, 330.0f}, {880.0f, 80.0f}});
     const engine::Vector2 captionSize{380.0f, 60.0f};
     const engine::Vector2 valueSize{200.0f, 60.0f};
 
+    ui::TranslatedLabel(engine, area, "TimeCaption", "Время", "Time", parts.texts,
+                        {{-220.0f, 240.0f}, captionSize});
+    panel.time = ui::Label(engine, area, "Time", "0 : 00", {{160.0f, 240.0f}, valueSize});
+
     ui::TranslatedLabel(engine, area, "CoinsCaption", "Заработано монет", "Coins earned",
-                        parts.texts, {{-220.0f, 190.0f}, captionSize});
-    panel.coins = ui::Label(engine, area, "Coins", "0", {{160.0f, 190.0f}, valueSize});
+                        parts.texts, {{-220.0f, 165.0f}, captionSize});
+    panel.coins = ui::Label(engine, area, "Coins", "0", {{160.0f, 165.0f}, valueSize});
 
     ui::TranslatedLabel(engine, area, "RatingCaption", "Рейтинг", "Rating", parts.texts,
-                        {{-220.0f, 110.0f}, captionSize});
-    panel.rating = ui::Label(engine, area, "Rating", "0", {{160.0f, 110.0f}, valueSize});
-    panel.change = ui::Label(engine, area, "Change", "", {{340.0f, 110.0f}, {140.0f, 60.0f}});
+                        {{-220.0f, 90.0f}, captionSize});
+    panel.rating = ui::Label(engine, area, "Rating", "0", {{160.0f, 90.0f}, valueSize});
+    panel.change = ui::Label(engine, area, "Change", "", {{340.0f, 90.0f}, {140.0f, 60.0f}});
 
     ui::TranslatedLabel(engine, area, "RankCaption", "Ранг", "Rank", parts.texts,
-                        {{-220.0f, 30.0f}, captionSize});
+                        {{-220.0f, 15.0f}, captionSize});
     engine::Transform* rankRow =
-        &ui::Panel(engine, area, "RankRow", {{160.0f, 10.0f}, {360.0f, 80.0f}})->transform();
+        &ui::Panel(engine, area, "RankRow", {{160.0f, -5.0f}, {360.0f, 80.0f}})->transform();
     panel.rank = ui::Label(engine, rankRow, "Rank", "0", {{-100.0f, 20.0f}, {120.0f, 60.0f}});
     panel.redBadge = Badge(engine, rankRow, "RedBadge", kRedBadge, 20.0f);
     panel.yellowBadge = Badge(engine, rankRow, "YellowBadge", kYellowBadge, 90.0f);
 
     // Display only: the player reads it, never drags it.
     panel.progress = ui::Slider(engine, area, "Progress", 0.0f, 100.0f, true, 0.0f,
-                                {{0.0f, -80.0f}, {720.0f, 36.0f}});
+                                {{0.0f, -90.0f}, {720.0f, 36.0f}});
     panel.progress->SetInteractable(false);
     panel.progressText =
-        ui::Label(engine, area, "ProgressText", "0 / 100", {{0.0f, -140.0f}, {300.0f, 50.0f}});
+        ui::Label(engine, area, "ProgressText", "0 / 100", {{0.0f, -145.0f}, {300.0f, 50.0f}});
 
     panel.back = ui::CaptionedButton(parts, area, "Back", "В гараж", "Back to the garage",
-                                     {{0.0f, -285.0f}, {420.0f, 90.0f}});
+                                     {{0.0f, -320.0f}, {420.0f, 90.0f}});
     panel.root->SetActive(false);
     return panel;
 }
@@ -149,6 +155,21 @@ engine::GameObject* BuildFinish(DrivingParts& parts) {
     return finish;
 }
 
+// Shared by every traffic car; hidden until a counted crash flashes it. Once the run is over its
+// caption stays down, so that a later crash tints the screen without writing over the panels.
+void BuildCrashIndicator(DrivingParts& parts, game::PerevallWinOrLose& run) {
+    engine::Image* crash = ui::Picture(parts.engine, parts.canvas, "CrashIndicator",
+                                       {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    crash->SetColor(kCrashColor);
+    crash->SetRaycastTarget(false);
+    crash->gameObject().AddComponent<game::AnimationOnColid>();
+    engine::GameObject* caption =
+        ui::TranslatedLabel(parts.engine, &crash->transform(), "Caption", "Авария!", "Crash!",
+                            parts.texts, {{0.0f, 200.0f}, {600.0f, 90.0f}});
+    run.SetFalseObjects.emplace_back(caption);
+    crash->gameObject().SetActive(false);
+}
+
 } // namespace
 
 void BuildRankedRun(DrivingParts& parts, bool winter) {
@@ -168,11 +189,21 @@ void BuildRankedRun(DrivingParts& parts, bool winter) {
     run->TrafficComp = traffic;
     run->AmountFails = kAmountFails;
 
+    parts.run = run;
+
+    // The clock sits in the top left corner, clear of the pause button at the top centre.
     engine::GameObject* hud =
         ui::Panel(engine, parts.canvas, "RunHud", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
-    run->TimeLeft = ui::Label(engine, &hud->transform(), "Clock", "0 : 00",
-                              {{0.0f, -60.0f}, {300.0f, 70.0f}, {0.5f, 1.0f}});
+    const ui::Rect clockArea{{180.0f, -60.0f}, {280.0f, 80.0f}, {0.0f, 1.0f}};
+    engine::Image* face = ui::Picture(engine, &hud->transform(), "ClockFace", clockArea);
+    face->SetColor(kClockFace);
+    face->SetRaycastTarget(false);
+    run->TimeLeft = ui::Label(engine, &hud->transform(), "Clock", "0 : 00", clockArea);
     run->SetFalseObjects.emplace_back(hud);
+    parts.hud.push_back(hud);
+
+    // Before the result panels, so that a crash's flash lies under them.
+    BuildCrashIndicator(parts, *run);
 
     const ResultPanel win = BuildResultPanel(parts, "WinMenu", {"Финиш!", "Finish!"});
     run->WinMenu = win.root;
@@ -184,10 +215,11 @@ void BuildRankedRun(DrivingParts& parts, bool winter) {
     run->yellowLvl = win.yellowBadge;
     run->mainSlider = win.progress;
     run->expForLvl = win.progressText;
+    run->RunTime = win.time;
     ui::OnClick(win.back, run, &game::PerevallWinOrLose::LoaderScene);
 
     engine::GameObject* rankUp =
-        ui::Panel(engine, &win.root->transform(), "RankUp", {{0.0f, -205.0f}, {600.0f, 70.0f}});
+        ui::Panel(engine, &win.root->transform(), "RankUp", {{0.0f, -225.0f}, {600.0f, 70.0f}});
     ui::Picture(engine, &rankUp->transform(), "Glow", {{0.0f, 0.0f}, {600.0f, 70.0f}})
         ->SetColor(kYellowBadge);
     ui::TranslatedLabel(engine, &rankUp->transform(), "Caption", "Новый ранг!", "New rank!",
@@ -206,6 +238,7 @@ void BuildRankedRun(DrivingParts& parts, bool winter) {
     run->yellowLvlLOSE = lose.yellowBadge;
     run->mainSliderLOSE = lose.progress;
     run->expForLvlLOSE = lose.progressText;
+    run->RunTimeLOSE = lose.time;
     ui::OnClick(lose.back, run, &game::PerevallWinOrLose::LoaderScene);
 
     // Both panels show the rank the run starts from, with its badges; the outcome steps them.
@@ -216,16 +249,6 @@ void BuildRankedRun(DrivingParts& parts, bool winter) {
     rank->CurLVLLOSE = lose.rank;
     rank->redLvlLOSE = lose.redBadge;
     rank->yellowLvlLOSE = lose.yellowBadge;
-
-    // Shared by every traffic car; hidden until a counted crash flashes it.
-    engine::Image* crash =
-        ui::Picture(engine, parts.canvas, "CrashIndicator", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
-    crash->SetColor(kCrashColor);
-    crash->SetRaycastTarget(false);
-    crash->gameObject().AddComponent<game::AnimationOnColid>();
-    ui::TranslatedLabel(engine, &crash->transform(), "Caption", "Авария!", "Crash!", parts.texts,
-                        {{0.0f, 300.0f}, {600.0f, 90.0f}});
-    crash->gameObject().SetActive(false);
 
     // This section's texts open in the player's language.
     ui::SwitchLanguage(*finish, parts.texts, firstText);

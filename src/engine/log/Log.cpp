@@ -16,13 +16,28 @@ const char* ToString(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text, bool critical) {
-    if (!enabled_ && !critical) {
+bool Log::Echoes(LogLevel level, Kind kind) const {
+    if (kind == Kind::Critical) {
+        return true;
+    }
+    if (!echo_) {
+        return false;
+    }
+    return verbose_ || (level != LogLevel::Info && kind != Kind::Trace);
+}
+
+void Log::Write(LogLevel level, std::string_view text, Kind kind) {
+    if (!enabled_ && kind != Kind::Critical) {
         return;
     }
-    if (echo_ || critical) {
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()),
-                     text.data());
+    const std::string line = std::string("[") + ToString(level) + "] " + std::string(text);
+    if (Echoes(level, kind)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::string whyNot;
+    if (file_ != nullptr && !file_->Write(line, whyNot)) {
+        file_.reset();
+        std::fprintf(stderr, "[warning] Log: %s; the log file is left as it is\n", whyNot.c_str());
     }
     if (capacity_ == 0) {
         return;

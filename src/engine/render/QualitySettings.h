@@ -21,6 +21,11 @@ public:
             antiAliasing_ = samples;
         }
     }
+    /// Samples per pixel the scene was last drawn with: the multisample count as far as the
+    /// graphics driver offers it (a driver may offer fewer than asked). 0 while nothing has been
+    /// drawn, as headless. Set by whoever draws.
+    int antiAliasingInUse() const { return antiAliasingInUse_; }
+    void SetAntiAliasingInUse(int samples) { antiAliasingInUse_ = samples; }
     /// Frames per second the window paces to; -1 for the platform default.
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -47,6 +52,7 @@ public:
 private:
     int level_ = 3;
     int antiAliasing_ = 4;
+    int antiAliasingInUse_ = 0;
     int targetFrameRate_ = -1;
     Effects effects_;
 };

@@ -35,6 +35,7 @@ Engine::Engine(const Settings& settings)
       meshes_(std::make_unique<MeshRegistry>(*log_)),
       physics_(std::make_unique<PhysicsWorld>(*this)) {
     log_->SetEcho(settings.echoLog);
+    log_->SetVerbose(settings.verboseLog);
     time_->SetFixedDeltaTime(settings.physicsStep);
 }
 

@@ -50,8 +50,10 @@ public:
         /// Length of one physics step in seconds.
         float physicsStep = 0.02f;
         int maxPhysicsStepsPerFrame = 8;
-        /// Echo log lines to standard error.
+        /// Echo log lines to standard error: the warnings and errors, or every line when
+        /// `verboseLog`.
         bool echoLog = true;
+        bool verboseLog = false;
     };
 
     Engine();

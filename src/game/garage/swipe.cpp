@@ -92,7 +92,7 @@ void swipe::Update() {
         if (!InWindow(pos[static_cast<std::size_t>(i)], half, scroll_pos)) {
             continue;
         }
-        log().Warning("Current Selected Level" + std::to_string(i));
+        log().TraceWarning("Current Selected Level" + std::to_string(i));
         engine::Transform* centred = items.GetChild(i);
         centred->SetLocalScale(ScaledToward(centred->localScale(), kCentredScale));
         for (int j = 0; j < n; ++j) {

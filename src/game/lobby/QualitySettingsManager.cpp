@@ -68,8 +68,11 @@ void QualitySettingsManager::ChangeQuality(engine::Engine& engine, int index) {
 
 void QualitySettingsManager::ChangeAntiAliasing(engine::Engine& engine, int index) {
     engine::QualitySettings& pipeline = engine.quality();
+    // Both counts: a driver may draw with fewer samples than asked for.
+    const int inUse = pipeline.antiAliasingInUse();
     engine.log().Info("Render pipeline: quality level " + std::to_string(pipeline.level()) +
-                      ", MSAA " + std::to_string(pipeline.antiAliasing()) + "x");
+                      ", MSAA " + std::to_string(pipeline.antiAliasing()) + "x asked, " +
+                      (inUse > 0 ? std::to_string(inUse) + "x in use" : "nothing drawn yet"));
 
     pipeline.SetAntiAliasing(SamplesFor(index));
 

@@ -23,6 +23,13 @@ namespace {
 
 constexpr int kLobbyScene = 0;
 
+// The clock's reading: whole minutes, then " : " and the seconds in two digits ("1 : 05").
+std::string ClockText(float seconds) {
+    const std::int32_t minutes = engine::Mathf::TruncToInt(seconds / 60.0f);
+    const std::int32_t rest = engine::Mathf::TruncToInt(std::fmod(seconds, 60.0f));
+    return engine::FormatInt(minutes) + (rest < 10 ? " : 0" : " : ") + engine::FormatInt(rest);
+}
+
 std::string ProgressText(const engine::Slider& slider) {
     return engine::FormatFloat(slider.value()) + " / 100";
 }
@@ -59,17 +66,14 @@ void PerevallWinOrLose::Awake() {
 
 void PerevallWinOrLose::Update() {
     TimeForLevel += engine().time().deltaTime();
-    const std::int32_t minutes = engine::Mathf::TruncToInt(TimeForLevel / 60.0f);
-    const std::int32_t seconds = engine::Mathf::TruncToInt(std::fmod(TimeForLevel, 60.0f));
-    TimeLeft->SetText(engine::FormatInt(minutes) + (seconds < 10 ? " : 0" : " : ") +
-                      engine::FormatInt(seconds));
+    TimeLeft->SetText(ClockText(TimeForLevel));
 }
 
 void PerevallWinOrLose::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().layer() != kPlayerLayer || wasFinish) {
         return;
     }
-    EndRun(*WinMenu);
+    EndRun(*WinMenu, RunTime);
 
     const RunReward reward = ComputeRunReward(AmountTraffic, TimeForLevel, ColisionInGame);
     engine::PrefStore& prefs = engine().prefs();
@@ -99,7 +103,7 @@ void PerevallWinOrLose::CollisionEvent() {
     if (ColisionInGame <= AmountFails) {
         return;
     }
-    EndRun(*LoseMenu);
+    EndRun(*LoseMenu, RunTimeLOSE);
 
     const std::int32_t rating = engine::IntMath::WrapSub(AmountExp, kLossPoints);
     WinCoinsLOSE->SetText("0");
@@ -130,9 +134,13 @@ void PerevallWinOrLose::LoaderScene() {
     engine().scenes().LoadSceneAsync(kLobbyScene);
 }
 
-void PerevallWinOrLose::EndRun(engine::GameObject& panel) {
+void PerevallWinOrLose::EndRun(engine::GameObject& panel,
+                               const engine::Ref<engine::Text>& runTime) {
     wasFinish = true;
     panel.SetActive(true);
+    if (runTime) {
+        runTime->SetText(ClockText(TimeForLevel));
+    }
     SetAllActive(SetFalseObjects, false);
 }
 

@@ -75,6 +75,10 @@ public:
     engine::Ref<engine::GameObject> yellowLvlLOSE;
     /// The rank-up animation of the win panel.
     engine::Ref<engine::GameObject> AnimNewLvl;
+    /// The time the run took, as the clock read when it ended ("m : ss"), on the win and the
+    /// lose panel: the clock itself runs on behind them. Either may be left unset.
+    engine::Ref<engine::Text> RunTime;
+    engine::Ref<engine::Text> RunTimeLOSE;
 
     // ---- Run state ----
     /// Seconds of game time since the scene started; it keeps running after the run is over.
@@ -101,7 +105,7 @@ public:
     void LoaderScene();
 
 private:
-    void EndRun(engine::GameObject& panel);
+    void EndRun(engine::GameObject& panel, const engine::Ref<engine::Text>& runTime);
     engine::Routine RankUp();
     engine::Routine RankDown();
 };

@@ -78,6 +78,15 @@ void AdSdk::Pump(double unscaledNow) {
     }
 }
 
+std::shared_ptr<MediationManager> AdSdk::PlayingManager() const {
+    for (const auto& manager : managers_) {
+        if (manager->IsPlaying()) {
+            return manager;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::shared_ptr<AdView>> AdSdk::LiveViews() const {
     std::vector<std::shared_ptr<AdView>> live;
     for (const auto& manager : managers_) {

@@ -58,6 +58,9 @@ public:
     /// delivers their queued events. Call it once per frame.
     void Pump(double unscaledNow);
 
+    /// The first built manager playing a video, or null when none plays.
+    std::shared_ptr<MediationManager> PlayingManager() const;
+
     /// Every banner view not yet disposed, over all managers, in build then creation order.
     std::vector<std::shared_ptr<AdView>> LiveViews() const;
 

@@ -3,11 +3,15 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "kit/ads/AdSdk.h"
+#include "kit/ads/AdVideoOverlay.h"
 
 namespace kit::ads {
 
 void AdSdkHost::Awake() {
     AdSdk::Instance().SetLog(&log());
+    if (gameObject().GetComponent<AdVideoOverlay>() == nullptr) {
+        gameObject().AddComponent<AdVideoOverlay>();
+    }
 }
 
 void AdSdkHost::Update() {

@@ -5,7 +5,8 @@
 namespace kit::ads {
 
 /// Drives the process-wide SDK from the engine: pumps it every frame with the unscaled time
-/// (so videos run on while the game is paused) and attaches the engine's log to it while alive.
+/// (so videos run on while the game is paused), attaches the engine's log to it while alive and
+/// adds the `AdVideoOverlay` that shows a playing video.
 ///
 /// Contract: exactly one enabled host should exist while the SDK is in use, on an object that
 /// survives scene loads (the game's ad manager object adds it next to itself). It runs its frame

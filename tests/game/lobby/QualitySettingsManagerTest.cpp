@@ -76,10 +76,19 @@ INSTANTIATE_TEST_SUITE_P(AntiAliasingTable, ChangeAntiAliasingTest,
 TEST_F(LobbyTest, AntiAliasingLogsTheRenderSettingsItChanges) {
     engine.quality().SetLevel(2);
     Qsm::ChangeAntiAliasing(engine, 0);
+    // A driver that offers four samples at most draws 8x with four.
+    engine.quality().SetAntiAliasingInUse(1);
     Qsm::ChangeAntiAliasing(engine, 3);
-    // Each line shows the settings as they were before the change.
-    EXPECT_TRUE(engine.log().Contains("Render pipeline: quality level 2, MSAA 4x"));
-    EXPECT_TRUE(engine.log().Contains("Render pipeline: quality level 2, MSAA 1x"));
+    engine.quality().SetAntiAliasingInUse(4);
+    Qsm::ChangeAntiAliasing(engine, 2);
+    // Each line shows the settings as they were before the change: what was asked for, and
+    // what the scene was drawn with.
+    EXPECT_TRUE(engine.log().Contains(
+        "Render pipeline: quality level 2, MSAA 4x asked, nothing drawn yet"));
+    EXPECT_TRUE(
+        engine.log().Contains("Render pipeline: quality level 2, MSAA 1x asked, 1x in use"));
+    EXPECT_TRUE(
+        engine.log().Contains("Render pipeline: quality level 2, MSAA 8x asked, 4x in use"));
 }
 
 TEST_F(LobbyTest, QualityChangesKeepTheSampleCount) {
