@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/hud/PauseMen.h"
 #include "game/levels/CheckpointManager.h"
 #include "game/levels/CollisionItem.h"
 #include "game/levels/CollisionItemCar.h"
@@ -266,7 +267,7 @@ SceneControls FindControls(DrivingParts& parts) {
             controls.buttons.emplace_back(button);
         }
     }
-    controls.controller = find("GasDefault");
+    controls.controller = find("Pedals");
     controls.voidButton = find("ShowInterface");
     controls.loading = find("Loading");
     return controls;
@@ -532,6 +533,16 @@ void BuildParkingLevels(DrivingParts& parts) {
             continue;
         }
         BuildLevel(parts, *root, interface->transform(), number, table[i], controls, looks);
+    }
+    // The pause menu's hide mode clears each level's own box of labels with the rest of the
+    // driving interface, for a clean picture.
+    if (auto* pause = engine.FindObjectOfType<game::PauseMen>(true)) {
+        const engine::Transform& levelPanels = interface->transform();
+        for (int i = 0; i < levelPanels.childCount(); ++i) {
+            if (engine::Transform* hud = levelPanels.GetChild(i)->Find("Hud")) {
+                pause->buttons.emplace_back(&hud->gameObject());
+            }
+        }
     }
     // Above the scene's other panels but below the loading overlay, which covers all.
     if (engine::Transform* loading = parts.canvas->Find("Loading")) {
