@@ -5,6 +5,7 @@
 // vehicle's guard never has to put the player back.
 
 #include "LobbyPlayFixture.h"
+#include "RandomPad.h"
 
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
@@ -60,21 +61,8 @@ protected:
         LobbyPlay::TearDown();
     }
 
-    /// Random input on the game controller for the next stretch.
-    void RandomInput(engine::Random& random) {
-        engine::Input& input = engine().input();
-        const bool braking = random.Range(0, 4) == 0;
-        input.SetAxis("pad-throttle", braking ? 0.0f : random.Range(0.0f, 1.0f));
-        input.SetAxis("pad-brake", braking ? random.Range(0.0f, 1.0f) : 0.0f);
-        input.SetAxis("pad-steer", random.Range(-1.0f, 1.0f));
-        input.SetAxis("pad-handbrake", random.Range(0, 6) == 0 ? 1.0f : 0.0f);
-    }
-
-    void ReleaseInput() {
-        for (const char* axis : {"pad-throttle", "pad-brake", "pad-steer", "pad-handbrake"}) {
-            engine().input().SetAxis(axis, 0.0f);
-        }
-    }
+    void RandomInput(engine::Random& random) { PressRandomPad(engine().input(), random); }
+    void ReleaseInput() { ReleasePad(engine().input()); }
 
 private:
     std::int32_t amount_ = game::ChangeTrafficRank::AmountTraffic;

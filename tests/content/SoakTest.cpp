@@ -7,6 +7,7 @@
 // the `soak` ctest entry plays two hours (docs/testing.md says how to run it).
 
 #include "LobbyPlayFixture.h"
+#include "RandomPad.h"
 
 #include "app/StoreIntegrity.h"
 #include "engine/input/Input.h"
@@ -74,21 +75,8 @@ protected:
         LobbyPlay::TearDown();
     }
 
-    /// Random input on the game controller, as a player might give it.
-    void RandomInput(engine::Random& random) {
-        engine::Input& input = engine().input();
-        const bool braking = random.Range(0, 4) == 0;
-        input.SetAxis("pad-throttle", braking ? 0.0f : random.Range(0.0f, 1.0f));
-        input.SetAxis("pad-brake", braking ? random.Range(0.0f, 1.0f) : 0.0f);
-        input.SetAxis("pad-steer", random.Range(-1.0f, 1.0f));
-        input.SetAxis("pad-handbrake", random.Range(0, 6) == 0 ? 1.0f : 0.0f);
-    }
-
-    void ReleaseInput() {
-        for (const char* axis : {"pad-throttle", "pad-brake", "pad-steer", "pad-handbrake"}) {
-            engine().input().SetAxis(axis, 0.0f);
-        }
-    }
+    void RandomInput(engine::Random& random) { PressRandomPad(engine().input(), random); }
+    void ReleaseInput() { ReleasePad(engine().input()); }
 
     /// The store file as another process would find it now.
     void ExpectStoreHolds(int minute) {
