@@ -200,15 +200,17 @@ TEST_F(WindowSmokeTest, AnEndMidScriptKeepsTheSavedGame) {
     // Asked to stop by a signal, the game ends in order, as headless; when the display dies
     // under it, Xlib ends the process, and the store is flushed on the way out all the same.
     const Case cases[] = {
-        {"terminated", false, SIGTERM, 143, "long.tour:2: stopped by SIGTERM; the script stops"},
-        {"hung up", false, SIGHUP, 129, "long.tour:2: stopped by SIGHUP; the script stops"},
+        {"terminated", false, SIGTERM, 143, "long.tour:3: stopped by SIGTERM; the script stops"},
+        {"hung up", false, SIGHUP, 129, "long.tour:3: stopped by SIGHUP; the script stops"},
         {"display lost", true, SIGTERM, 1, ""}, // Xlib's own words, which vary
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        const std::string file = Write("long.tour", "set-pref Saved int 7\nframes 100000\n");
+        // The dump tells the test that the key is set and the frames have begun.
+        const std::string file =
+            Write("long.tour", "set-pref Saved int 7\nprint prefs\nframes 100000\n");
         // A display of its own, so the test can take it away; the time limit ends a run whose
         // signal went astray.
         const std::string shell =
@@ -233,8 +235,12 @@ TEST_F(WindowSmokeTest, AnEndMidScriptKeepsTheSavedGame) {
             std::ifstream(dir_ / "pid") >> game;
             std::ifstream(dir_ / "xpid") >> display;
         }
-        // Time to boot and play some frames of the script.
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        // Until the script is past its key (a loaded machine, or the sanitizers, make a boot
+        // slow), and a little longer to play some frames.
+        for (int i = 0; i < 1200 && Read("out").find("Saved") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (game > 0 && display > 0) {
             // The time limit passes the signal on to the game.
             kill(c.killDisplay ? display : game, c.signal);
