@@ -42,6 +42,7 @@ in vec3 vNormal;
 in float vHaze;
 
 uniform vec4 uAlbedo;
+uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
@@ -92,7 +93,7 @@ void main() {
         h *= h;
         highlight += uLightColor[i] * (kSpecular * h * reach * step(0.0, lambert));
     }
-    vec3 color = sqrt(max(uAlbedo.rgb * diffuse + highlight, vec3(0.0)));
+    vec3 color = sqrt(max(uAlbedo.rgb * diffuse + highlight + uEmission, vec3(0.0)));
     fragColor = vec4(mix(color, kHazeColor, vHaze), uAlbedo.a);
 }
 )glsl";
@@ -211,6 +212,7 @@ bool SceneProgram::Build(std::string* error) {
     normalMatrix = glGetUniformLocation(surface, "uNormalMatrix");
     viewProjection = glGetUniformLocation(surface, "uViewProjection");
     albedo = glGetUniformLocation(surface, "uAlbedo");
+    emission = glGetUniformLocation(surface, "uEmission");
     cameraPosition = glGetUniformLocation(surface, "uCameraPosition");
     haze = glGetUniformLocation(surface, "uHaze");
     lightCount = glGetUniformLocation(surface, "uLightCount");

@@ -29,6 +29,7 @@ struct SceneProgram {
     GLint viewProjection = -1;
     /// Linear (squared) albedo and alpha.
     GLint albedo = -1;
+    GLint emission = -1;
     GLint cameraPosition = -1;
     /// x where the haze starts, y where it hides everything (the far plane).
     GLint haze = -1;

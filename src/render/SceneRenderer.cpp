@@ -94,6 +94,8 @@ struct SceneRenderer::Gpu {
         const auto linear = [](float c) { return c > 0.0f ? c * c : 0.0f; };
         glUniform4f(program.albedo, linear(item.color.r), linear(item.color.g),
                     linear(item.color.b), item.color.a);
+        glUniform3f(program.emission, linear(item.emission.r), linear(item.emission.g),
+                    linear(item.emission.b));
         // GL takes the index buffer offset in a pointer argument.
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.indexOffset));

@@ -108,10 +108,12 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
     const auto subMeshes = static_cast<int>(library_.mesh(mesh).subMeshes.size());
     for (int s = 0; s < subMeshes; ++s) {
         engine::Color color = kNoMaterialColor;
+        engine::Color emission = engine::Color::Black;
         if (!materials.empty()) {
             const std::size_t slot = std::min(static_cast<std::size_t>(s), materials.size() - 1);
             if (const engine::Material* material = materials[slot].get()) {
                 color = material->color() * material->textureColor();
+                emission = material->emission();
             }
         }
         if (color.a < kInvisibleAlpha) {
@@ -121,6 +123,7 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         item.model = world;
         item.normalMatrix = *normals;
         item.color = color;
+        item.emission = emission;
         item.mesh = mesh;
         item.subMesh = static_cast<std::uint8_t>(s);
         item.renderer = &renderer;

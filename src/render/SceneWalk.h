@@ -30,6 +30,8 @@ struct DrawItem {
     Matrix3 normalMatrix;
     /// The material's main colour (alpha below 1 draws see-through).
     engine::Color color;
+    /// The material's own glow (black for none).
+    engine::Color emission = engine::Color::Black;
     /// The mesh's id in the walk's `library()`.
     int mesh = static_cast<int>(MeshKind::Box);
     std::uint8_t subMesh = 0;

@@ -3,7 +3,9 @@
 
 #include "render/CarModels.h"
 
+#include "content/cars/BodyShape.h"
 #include "engine/math/Vector3.h"
+#include "render/Meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -97,3 +99,49 @@ TEST(RenderCarModels, TheCarPrefixIsIgnoredAndUnknownNamesBuildNothing) {
 }
 
 } // namespace
+
+namespace render {
+namespace {
+
+// A door lofted about its hinge and posed closed there lies where the shell's opening is: on
+// its own side of the car, between the arches.
+TEST(CarBodies, EveryStyleLoftsItsPartsAndAClosedDoorSitsInItsOpening) {
+    using namespace content::cars;
+    const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
+    for (int s = 0; s <= static_cast<int>(BodyStyle::Hypercar); ++s) {
+        const auto style = static_cast<BodyStyle>(s);
+        SCOPED_TRACE(std::string(BodyStyleName(style)));
+        for (const BodyPart part : {BodyPart::Shell, BodyPart::Glasshouse}) {
+            const std::optional<MeshData> mesh =
+                BuildCarModel(BodyMeshName({style, part, BodyDetail::Full, size}));
+            ASSERT_TRUE(mesh.has_value());
+            ASSERT_EQ(mesh->subMeshes.size(), 2u);
+            EXPECT_GT(mesh->subMeshes[0].indexCount, 0u);
+            EXPECT_GT(mesh->subMeshes[1].indexCount, 0u) << "trim or glass";
+        }
+        const BodyShape shape(style, size);
+        const std::optional<BodyHinge> hinge = shape.Hinge(BodyPart::Door1);
+        ASSERT_TRUE(hinge.has_value());
+        const std::optional<MeshData> door =
+            BuildCarModel(BodyMeshName({style, BodyPart::Door1, BodyDetail::Full, size}));
+        ASSERT_TRUE(door.has_value());
+        ASSERT_FALSE(door->vertices.empty());
+        // A quad belongs to the door when its middle does, so the edges reach a station over.
+        const float kStation = size.length / 40.0f;
+        for (const MeshVertex& v : door->vertices) {
+            const engine::Vector3 placed = hinge->closed * v.position + hinge->position;
+            ASSERT_LT(placed.x, 0.0f);
+            ASSERT_GE(placed.z, std::min(hinge->zFrom, hinge->zTo) - kStation);
+            ASSERT_LE(placed.z, std::max(hinge->zFrom, hinge->zTo) + kStation);
+        }
+        // Traffic's lighter build has fewer facets.
+        const auto full =
+            BuildCarModel(BodyMeshName({style, BodyPart::Shell, BodyDetail::Full, size}));
+        const auto lite =
+            BuildCarModel(BodyMeshName({style, BodyPart::Shell, BodyDetail::Lite, size}));
+        EXPECT_LT(lite->indices.size() * 2, full->indices.size());
+    }
+}
+
+} // namespace
+} // namespace render

@@ -53,6 +53,10 @@ public:
     /// texture tinted: painting white gives the texture's own colour.
     const Color& textureColor() const { return textureColor_; }
     void SetTextureColor(const Color& color) { textureColor_ = color; }
+    /// Light the surface gives off by itself, whatever lights it (a lamp's glow); black for
+    /// none. Not tinted by the main colour, so repainting a car leaves its lamps alone.
+    const Color& emission() const { return emission_; }
+    void SetEmission(const Color& color) { emission_ = color; }
 
 private:
     std::string name_;
@@ -61,6 +65,7 @@ private:
     Vector2 mainTextureOffset_ = Vector2::Zero;
     Vector2 mainTextureScale_ = Vector2::One;
     Color textureColor_ = Color::White;
+    Color emission_ = Color::Black;
 };
 
 } // namespace engine
