@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
 #include "game/garage/ColorLoader.h"
+#include "game/hud/ChassisBox.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -240,6 +241,11 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
     const float unit = CarUnit(model);
     car->transform().SetLocalScale({unit, unit, unit});
 
+    const BodyShape::Box chassis = ChassisOf(model);
+    auto* chassisBox = car->AddComponent<game::ChassisBox>();
+    chassisBox->center = chassis.centre;
+    chassisBox->size = chassis.size;
+
     const BodyShape shape = ShapeOf(model);
     const bool tunedMirrors =
         std::any_of(tuning.parts.begin(), tuning.parts.end(),
@@ -290,6 +296,29 @@ std::vector<int> CarPrices() {
         prices.push_back(model.price);
     }
     return prices;
+}
+
+BodyShape::Box ChassisOf(const CarModel& model) {
+    // Worked out step by step as the slab and cabin once were, down to the rounding: a box one
+    // bit taller drives a different course over ten minutes.
+    const float unit = CarUnit(model);
+    const float toUnits = 1.0f / unit;
+    const float clearance = 0.6f * (0.5f * unit);
+    const float slabHeight = 0.5f * (model.height - clearance);
+    const float cabinHeight = model.height - clearance - slabHeight;
+    const BodyShape::Box slab{engine::Vector3{0.0f, clearance + 0.5f * slabHeight, 0.0f} * toUnits,
+                              engine::Vector3{model.width, slabHeight, model.length} * toUnits};
+    const BodyShape::Box cabin{
+        engine::Vector3{0.0f, clearance + slabHeight + 0.5f * cabinHeight, -0.05f * model.length} *
+            toUnits,
+        engine::Vector3{0.86f * model.width, cabinHeight, 0.5f * model.length} * toUnits};
+    engine::Vector3 low{1e9f, 1e9f, 1e9f};
+    engine::Vector3 high{-1e9f, -1e9f, -1e9f};
+    for (const BodyShape::Box& box : {slab, cabin}) {
+        low = engine::Vector3::Min(low, box.centre - box.size * 0.5f);
+        high = engine::Vector3::Max(high, box.centre + box.size * 0.5f);
+    }
+    return {(low + high) * 0.5f, high - low};
 }
 
 BodyShape ShapeOf(const CarModel& model) {

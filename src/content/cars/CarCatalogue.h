@@ -56,8 +56,13 @@ std::vector<int> CarPrices();
 /// The car's body shape, in car units (see `CarUnit`).
 BodyShape ShapeOf(const CarModel& model);
 
+/// The box the car's rigid body is simulated as, in car units: the slab and cabin the cars were
+/// first built from, which their handling is tuned to, whatever body is drawn over it.
+BodyShape::Box ChassisOf(const CarModel& model);
+
 /// Registers each car's template in the engine's resources under its path. Each template builds
-/// a root tagged "Player" with the body of CarBody.h (its hinged doors and lids, lamps), four
+/// a root tagged "Player" with the body of CarBody.h (its hinged doors and lids, lamps), its
+/// `ChassisOf` box (a `game::ChassisBox` on the root), four
 /// wheel mounts ("Wheel_FR", "Wheel_FL", "Wheel_RL", "Wheel_RR"), the tuning content of
 /// CarTuning.h and the tuning profile (`game::T_Rings`) on the root. Returns the cars' paint
 /// materials, by car index (the very materials every instance of that car shares).
