@@ -24,6 +24,7 @@ using content::cars::BodySection;
 using content::cars::BodyShape;
 using engine::Vector3;
 
+// Every part but `Whole`, which is made of the others.
 constexpr std::size_t kParts = 8;
 
 // Every piece of the body is lofted at once; each quad goes to the part that owns it, in one
@@ -375,6 +376,44 @@ MeshData Finish(MeshBuilder& paint, MeshBuilder& second, const Matrix4& transfor
     return out.Take();
 }
 
+// Every part where it sits on the closed car, the mirrors and the lamps with them: 0 the paint,
+// 1 the glass and trim with the lenses of the lamps that stay dark, 2 the headlights, 3 the tail
+// lights.
+MeshData Whole(const BodyShape& shape, Sinks& sinks) {
+    MeshBuilder out;
+    const auto layer = [&](int which) {
+        for (std::size_t p = 0; p < kParts; ++p) {
+            out.Append(sinks.Of(static_cast<BodyPart>(p), which).Take(), Matrix4::Identity());
+        }
+    };
+    const MeshData block = BuildMesh(MeshKind::Box);
+    const auto lenses = [&](const std::vector<content::cars::BodyLamp>& lamps, auto wanted) {
+        for (const content::cars::BodyLamp& lamp : lamps) {
+            if (wanted(lamp.group)) {
+                out.Append(block, TranslationRotationScale(
+                                      lamp.centre, engine::Quaternion::Identity, lamp.size));
+            }
+        }
+        out.EndSubMesh();
+    };
+    using content::cars::LampGroup;
+    const std::vector<content::cars::BodyLamp> lamps = shape.Lamps();
+
+    layer(0);
+    for (const BodyShape::Box& mirror : shape.Mirrors()) {
+        out.Append(
+            BuildMesh(MeshKind::RoundedBox),
+            TranslationRotationScale(mirror.centre, engine::Quaternion::Identity, mirror.size));
+    }
+    out.EndSubMesh();
+    layer(1);
+    lenses(lamps,
+           [](LampGroup g) { return g != LampGroup::Headlights && g != LampGroup::TailLights; });
+    lenses(lamps, [](LampGroup g) { return g == LampGroup::Headlights; });
+    lenses(lamps, [](LampGroup g) { return g == LampGroup::TailLights; });
+    return out.Take();
+}
+
 } // namespace
 
 MeshData BuildCarBody(const BodyKey& key) {
@@ -386,6 +425,9 @@ MeshData BuildCarBody(const BodyKey& key) {
     Sinks sinks;
     LoftBody(loft, sinks);
     Trim(loft, sinks.Of(BodyPart::Shell, 1));
+    if (key.part == BodyPart::Whole) {
+        return Whole(shape, sinks);
+    }
 
     MeshBuilder& paint = sinks.Of(key.part, 0);
     MeshBuilder& second = sinks.Of(key.part, 1);

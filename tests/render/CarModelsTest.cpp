@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -140,6 +141,51 @@ TEST(CarBodies, EveryStyleLoftsItsPartsAndAClosedDoorSitsInItsOpening) {
         const auto lite =
             BuildCarModel(BodyMeshName({style, BodyPart::Shell, BodyDetail::Lite, size}));
         EXPECT_LT(lite->indices.size() * 2, full->indices.size());
+    }
+}
+
+// A traffic car's whole body in one mesh: every lofted part in place, and lenses where the
+// lamps are, the lit ones on sub-meshes of their own so that they glow in their own material.
+TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
+    using namespace content::cars;
+    const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
+    for (const BodyStyle style : {BodyStyle::Saloon, BodyStyle::Van, BodyStyle::Roadster}) {
+        SCOPED_TRACE(std::string(BodyStyleName(style)));
+        const auto whole =
+            BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Lite, size}));
+        ASSERT_TRUE(whole.has_value());
+        ASSERT_EQ(whole->subMeshes.size(), 4u);
+        std::size_t parts = 0;
+        for (const BodyPart part :
+             {BodyPart::Shell, BodyPart::Glasshouse, BodyPart::Door1, BodyPart::Door2,
+              BodyPart::Door3, BodyPart::Door4, BodyPart::Door5, BodyPart::Bonnet}) {
+            if (const auto mesh =
+                    BuildCarModel(BodyMeshName({style, part, BodyDetail::Lite, size}))) {
+                parts += mesh->indices.size();
+            }
+        }
+        EXPECT_GT(whole->subMeshes[0].indexCount + whole->subMeshes[1].indexCount, parts)
+            << "the parts, the mirrors and the dark lenses";
+
+        const BodyShape shape(style, size);
+        const auto within = [&](const SubMesh& sub, LampGroup group) {
+            for (std::uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i) {
+                const engine::Vector3 p = whole->vertices[whole->indices[i]].position;
+                bool inLamp = false;
+                for (const BodyLamp& lamp : shape.Lamps()) {
+                    const engine::Vector3 d = p - lamp.centre;
+                    inLamp =
+                        inLamp || (lamp.group == group && std::fabs(d.x) <= lamp.size.x &&
+                                   std::fabs(d.y) <= lamp.size.y && std::fabs(d.z) <= lamp.size.z);
+                }
+                if (!inLamp) {
+                    return false;
+                }
+            }
+            return sub.indexCount > 0;
+        };
+        EXPECT_TRUE(within(whole->subMeshes[2], LampGroup::Headlights));
+        EXPECT_TRUE(within(whole->subMeshes[3], LampGroup::TailLights));
     }
 }
 

@@ -245,7 +245,7 @@ constexpr float kSill = 0.6f * kWheelRadius;
 // A panel's least thickness over the arch, where the body's own profile would dip under it.
 constexpr float kFenderCrown = 0.1f;
 
-constexpr std::array<std::pair<BodyPart, std::string_view>, 8> kPartNames{{
+constexpr std::array<std::pair<BodyPart, std::string_view>, 9> kPartNames{{
     {BodyPart::Shell, "shell"},
     {BodyPart::Glasshouse, "glasshouse"},
     {BodyPart::Door1, "door1"},
@@ -254,6 +254,7 @@ constexpr std::array<std::pair<BodyPart, std::string_view>, 8> kPartNames{{
     {BodyPart::Door4, "door4"},
     {BodyPart::Door5, "door5"},
     {BodyPart::Bonnet, "bonnet"},
+    {BodyPart::Whole, "whole"},
 }};
 
 bool ParseFloat(std::string_view text, float& out) {
@@ -477,6 +478,65 @@ BodyShape::Box BodyShape::BoxOf(BodyPart part) const {
     return {{0.0f, 0.5f * (kSill + top), 0.0f}, {size_.width, top - kSill, size_.length}};
 }
 
+std::vector<BodyLamp> BodyShape::Lamps() const {
+    const float half = 0.5f * size_.length;
+    const BodySection nose = At(half - 0.05f);
+    const BodySection tail = At(-half + 0.05f);
+    const float headY = nose.bottom + 0.68f * (nose.top - nose.bottom);
+    const float tailY = tail.bottom + 0.74f * (tail.top - tail.bottom);
+    struct Kind {
+        const char* name;
+        LampGroup left;
+        LampGroup right;
+        engine::Vector3 at;
+        engine::Vector3 size;
+    };
+    const Kind kinds[] = {
+        {"Headlight",
+         LampGroup::Headlights,
+         LampGroup::Headlights,
+         {nose.halfWidth - 0.42f, headY, half - 0.04f},
+         {0.42f, 0.14f, 0.1f}},
+        {"Indicator_F",
+         LampGroup::LeftIndicators,
+         LampGroup::RightIndicators,
+         {nose.halfWidth - 0.12f, headY, half - 0.06f},
+         {0.12f, 0.1f, 0.08f}},
+        {"TailLight",
+         LampGroup::TailLights,
+         LampGroup::TailLights,
+         {tail.halfWidth - 0.34f, tailY, -half + 0.02f},
+         {0.44f, 0.15f, 0.08f}},
+        {"Reversing",
+         LampGroup::Reversing,
+         LampGroup::Reversing,
+         {tail.halfWidth - 0.66f, tailY - 0.02f, -half + 0.02f},
+         {0.18f, 0.1f, 0.06f}},
+        {"Indicator_R",
+         LampGroup::LeftIndicators,
+         LampGroup::RightIndicators,
+         {tail.halfWidth - 0.14f, tailY - 0.14f, -half + 0.03f},
+         {0.14f, 0.08f, 0.06f}},
+    };
+    std::vector<BodyLamp> lamps;
+    for (const Kind& kind : kinds) {
+        lamps.push_back({std::string(kind.name) + "_L",
+                         kind.left,
+                         {-kind.at.x, kind.at.y, kind.at.z},
+                         kind.size});
+        lamps.push_back({std::string(kind.name) + "_R", kind.right, kind.at, kind.size});
+    }
+    return lamps;
+}
+
+std::array<BodyShape::Box, 2> BodyShape::Mirrors() const {
+    const float z = glassFront() - 0.3f;
+    const BodySection s = At(z);
+    const engine::Vector3 size{0.24f, 0.16f, 0.12f};
+    const float x = s.halfWidth + 0.1f;
+    return {{{{-x, s.top + 0.16f, z}, size}, {{x, s.top + 0.16f, z}, size}}};
+}
+
 std::optional<BodyHinge> BodyShape::Hinge(BodyPart part) const {
     // Front doors start behind the front arch; a two-door car's doors are long and end near the
     // roof's rear, a four-door car's split at the middle pillar and its rear doors end at the
@@ -525,6 +585,7 @@ std::optional<BodyHinge> BodyShape::Hinge(BodyPart part) const {
     }
     case BodyPart::Shell:
     case BodyPart::Glasshouse:
+    case BodyPart::Whole:
         break;
     }
     return std::nullopt;

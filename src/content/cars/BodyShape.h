@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +49,9 @@ struct BodySize {
 
 /// The separately drawn pieces of a body. Doors 1 to 4 (front left, front right, rear left, rear
 /// right) and door 5 (the boot lid or tailgate) are hinged where a real car's are; the bonnet
-/// is hinged at the windscreen.
-enum class BodyPart { Shell, Glasshouse, Door1, Door2, Door3, Door4, Door5, Bonnet };
+/// is hinged at the windscreen. `Whole` is all of them in one piece, closed, with the mirrors
+/// and lamps (a traffic car, whose doors never open).
+enum class BodyPart { Shell, Glasshouse, Door1, Door2, Door3, Door4, Door5, Bonnet, Whole };
 
 /// Level of detail: the player's car, or traffic (fewer facets).
 enum class BodyDetail { Full, Lite };
@@ -81,6 +83,18 @@ struct BodySection {
     float roof;
     /// Half-width of the glasshouse at the roof.
     float roofHalfWidth;
+};
+
+/// The lamps that are switched together (see `game::CarLamps`).
+enum class LampGroup { Headlights, TailLights, Reversing, LeftIndicators, RightIndicators };
+
+/// One lamp's lens: a box in car units.
+struct BodyLamp {
+    /// "Headlight_L": the lamp's object name on a car built in parts.
+    std::string name;
+    LampGroup group;
+    engine::Vector3 centre;
+    engine::Vector3 size;
 };
 
 /// Where a door or lid sits and turns.
@@ -139,6 +153,12 @@ public:
         engine::Vector3 size;
     };
     Box BoxOf(BodyPart part) const;
+
+    /// Every lamp, a pair of each kind (left, then right): headlights and front indicators at
+    /// the nose, tail, reversing and rear indicator lights at the tail.
+    std::vector<BodyLamp> Lamps() const;
+    /// The stock door mirrors, left then right, in car units.
+    std::array<Box, 2> Mirrors() const;
 
 private:
     BodyStyle style_;

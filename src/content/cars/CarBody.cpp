@@ -8,6 +8,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/effects/CarLamps.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,48 +39,65 @@ MaterialRef Lens(std::string name, const engine::Color& color) {
     return material;
 }
 
-// A lamp on each side, mirrored across the car.
-void LampPair(engine::Engine& engine, engine::Transform& parent, const std::string& name,
-              const MaterialRef& left, const MaterialRef& right, const Vector3& at,
-              const Vector3& size, float unit) {
-    Drawn(engine, parent, name + "_L", "rounded-box", {left}, Vector3{-at.x, at.y, at.z} * unit,
-          size * unit);
-    Drawn(engine, parent, name + "_R", "rounded-box", {right}, at * unit, size * unit);
-}
-
-void BuildLamps(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
-                float unit) {
-    const float half = 0.5f * shape.size().length;
-    const BodySection nose = shape.At(half - 0.05f);
-    const BodySection tail = shape.At(-half + 0.05f);
-    const float headY = nose.bottom + 0.68f * (nose.top - nose.bottom);
-    const float tailY = tail.bottom + 0.74f * (tail.top - tail.bottom);
-
+// The lamps' materials, new for each car so that its lamps light alone.
+game::CarLamps& AddLamps(engine::GameObject& root) {
     auto* lamps = root.AddComponent<game::CarLamps>();
     lamps->headlights = Lens("Headlight", {0.9f, 0.9f, 0.88f});
     lamps->tailLights = Lens("Tail Light", {0.5f, 0.05f, 0.05f});
     lamps->reversingLights = Lens("Reversing Light", {0.85f, 0.85f, 0.85f});
     lamps->leftIndicators = Lens("Indicator Left", {0.8f, 0.45f, 0.1f});
     lamps->rightIndicators = Lens("Indicator Right", {0.8f, 0.45f, 0.1f});
+    return *lamps;
+}
 
+const MaterialRef& LampMaterial(const game::CarLamps& lamps, LampGroup group) {
+    switch (group) {
+    case LampGroup::Headlights:
+        return lamps.headlights;
+    case LampGroup::TailLights:
+        return lamps.tailLights;
+    case LampGroup::Reversing:
+        return lamps.reversingLights;
+    case LampGroup::LeftIndicators:
+        return lamps.leftIndicators;
+    case LampGroup::RightIndicators:
+        break;
+    }
+    return lamps.rightIndicators;
+}
+
+void BuildLamps(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
+                float unit) {
+    const game::CarLamps& lamps = AddLamps(root);
     engine::GameObject* group = engine.CreateObject("Lamps", &root.transform());
-    engine::Transform& g = group->transform();
-    LampPair(engine, g, "Headlight", lamps->headlights, lamps->headlights,
-             {nose.halfWidth - 0.42f, headY, half - 0.04f}, {0.42f, 0.14f, 0.1f}, unit);
-    LampPair(engine, g, "Indicator_F", lamps->leftIndicators, lamps->rightIndicators,
-             {nose.halfWidth - 0.12f, headY, half - 0.06f}, {0.12f, 0.1f, 0.08f}, unit);
-    LampPair(engine, g, "TailLight", lamps->tailLights, lamps->tailLights,
-             {tail.halfWidth - 0.34f, tailY, -half + 0.02f}, {0.44f, 0.15f, 0.08f}, unit);
-    LampPair(engine, g, "Reversing", lamps->reversingLights, lamps->reversingLights,
-             {tail.halfWidth - 0.66f, tailY - 0.02f, -half + 0.02f}, {0.18f, 0.1f, 0.06f}, unit);
-    LampPair(engine, g, "Indicator_R", lamps->leftIndicators, lamps->rightIndicators,
-             {tail.halfWidth - 0.14f, tailY - 0.14f, -half + 0.03f}, {0.14f, 0.08f, 0.06f}, unit);
+    for (const BodyLamp& lamp : shape.Lamps()) {
+        Drawn(engine, group->transform(), lamp.name, "rounded-box",
+              {LampMaterial(lamps, lamp.group)}, lamp.centre * unit, lamp.size * unit);
+    }
+}
+
+// Traffic: the whole body in one mesh, drawn in four materials, so that a car in the crowd
+// costs a handful of draws. Its lamps never blink nor reverse; the head and tail lights glow.
+void BuildWholeBody(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
+                    const BodyLook& look, float unit) {
+    game::CarLamps& lamps = AddLamps(root);
+    lamps.reversingLights = nullptr;
+    lamps.leftIndicators = nullptr;
+    lamps.rightIndicators = nullptr;
+    Drawn(engine, root.transform(), "Body",
+          BodyMeshName({shape.style(), BodyPart::Whole, BodyDetail::Lite, shape.size()}),
+          {look.paint, look.glass, lamps.headlights, lamps.tailLights}, Vector3::Zero,
+          Vector3::One * unit);
 }
 
 } // namespace
 
 void BuildBody(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
                BodyDetail detail, const BodyLook& look, bool withMirrors, float unit) {
+    if (detail == BodyDetail::Lite) {
+        BuildWholeBody(engine, root, shape, look, unit);
+        return;
+    }
     engine::Transform& t = root.transform();
     const auto name = [&](BodyPart part) {
         return BodyMeshName({shape.style(), part, detail, shape.size()});
@@ -104,12 +123,11 @@ void BuildBody(engine::Engine& engine, engine::GameObject& root, const BodyShape
     }
 
     if (withMirrors) {
-        const float z = shape.glassFront() - 0.3f;
-        const BodySection s = shape.At(z);
-        for (const float side : {-1.0f, 1.0f}) {
-            Drawn(engine, t, side < 0.0f ? "Mirror_L" : "Mirror_R", "rounded-box", {look.accent},
-                  Vector3{side * (s.halfWidth + 0.1f), s.top + 0.16f, z} * unit,
-                  Vector3{0.24f, 0.16f, 0.12f} * unit);
+        const std::array<BodyShape::Box, 2> mirrors = shape.Mirrors();
+        const char* names[] = {"Mirror_L", "Mirror_R"};
+        for (std::size_t i = 0; i < mirrors.size(); ++i) {
+            Drawn(engine, t, names[i], "rounded-box", {look.accent}, mirrors[i].centre * unit,
+                  mirrors[i].size * unit);
         }
     }
     BuildLamps(engine, root, shape, unit);

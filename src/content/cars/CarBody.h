@@ -29,6 +29,11 @@ struct BodyLook {
 /// those the body has) and "Bonnet", each at its hinge in its closed pose; and "Lamps", whose
 /// lamps glow in materials of this car alone, switched by a `game::CarLamps` on `root`.
 /// `withMirrors` adds the stock door mirrors (a car whose mirrors are a tuning part has none).
+///
+/// The `Lite` build (traffic) is one object, "Body", drawing the `BodyPart::Whole` mesh: the
+/// doors and lids closed in place, the stock mirrors, and the lamps, in the paint (the accent
+/// too), the glass (the trim too: meant for opaque glass), the headlights' and the tail lights'
+/// materials; the other lamps are dark lenses in the glass.
 void BuildBody(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
                BodyDetail detail, const BodyLook& look, bool withMirrors, float unit = 1.0f);
 

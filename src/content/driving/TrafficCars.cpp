@@ -28,12 +28,11 @@ namespace content::driving {
 
 namespace {
 
-/// The materials every traffic car shares: one body paint per variant, the glass, the trim, and
-/// the summer and winter tyres.
+/// The materials every traffic car shares: one body paint per variant, the glass (the trim is
+/// drawn in it), and the summer and winter tyres.
 struct TrafficLook {
     std::vector<std::shared_ptr<engine::Material>> paints;
     std::shared_ptr<engine::Material> glass;
-    std::shared_ptr<engine::Material> trim;
     std::shared_ptr<engine::Material> tyre;
     std::shared_ptr<engine::Material> winterTyre;
 };
@@ -51,7 +50,6 @@ TrafficLook MakeTrafficLook() {
         look.paints.push_back(MakeMaterial(name, color));
     }
     look.glass = MakeMaterial("TrafficGlass", {0.1f, 0.14f, 0.18f, 1.0f});
-    look.trim = MakeMaterial("TrafficTrim", {0.1f, 0.1f, 0.1f, 1.0f});
     look.tyre = MakeMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f, 1.0f});
     // Studded winter rubber: lighter, with snow caught in the tread.
     look.winterTyre = MakeMaterial("TrafficWinterTyre", {0.3f, 0.31f, 0.33f, 1.0f});
@@ -100,7 +98,7 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
     const cars::BodyShape shape(body.style, {kLength * toUnits, kWidth * toUnits,
                                              body.height * toUnits, kWheelbase * toUnits});
     cars::BuildBody(engine, *car, shape, cars::BodyDetail::Lite,
-                    {paint, paint, look.glass, look.trim}, true, kUnit);
+                    {paint, paint, look.glass, look.glass}, true, kUnit);
     struct Corner {
         const char* name;
         float side;
