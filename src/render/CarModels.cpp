@@ -1,8 +1,10 @@
 #include "render/CarModels.h"
 
+#include "content/cars/BodyShape.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "render/CarBodies.h"
 #include "render/Matrices.h"
 #include "render/MeshBuilder.h"
 
@@ -758,6 +760,9 @@ const std::vector<std::pair<std::string_view, PartBuilder>>& Parts() {
 } // namespace
 
 std::optional<MeshData> BuildCarModel(std::string_view name) {
+    if (const std::optional<content::cars::BodyKey> body = content::cars::ParseBodyMeshName(name)) {
+        return BuildCarBody(*body);
+    }
     if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) {
         name = name.substr(slash + 1);
     }

@@ -17,13 +17,16 @@
 /// Body parts ("<kind>-<variant>", such as "spoiler-gtwing", usually prefixed with the car's
 /// name: "Redstreak/spoiler-gtwing") fill the unit cube [-0.5, 0.5]^3 that the content scales to
 /// the part's box, front toward +z; one sub-mesh.
+///
+/// Car bodies ("body-<style>-<part>-<detail>-<size>", content/cars/BodyShape.h) are lofted from
+/// their body style fitted to the size the name carries (CarBodies.h).
 namespace render {
 
 /// The model a renderer's mesh name asks for; empty for a name no model has. A prefix up to the
 /// last '/' (the car's name) is ignored.
 std::optional<MeshData> BuildCarModel(std::string_view name);
 
-/// Every model name (without a car prefix).
+/// Every model name (without a car prefix) but the bodies, whose names carry their size.
 std::vector<std::string_view> CarModelNames();
 
 } // namespace render

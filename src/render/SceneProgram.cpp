@@ -90,6 +90,7 @@ in vec3 vShadow;
 
 uniform vec4 uAlbedo;
 uniform vec3 uSurface;
+uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
@@ -198,7 +199,7 @@ void main() {
             highlight += uLightColor[i] * (coat * 2.0 * pow(h, 600.0) * lit);
         }
     }
-    vec3 color = uAlbedo.rgb * (1.0 - metallic) * diffuse + highlight * specularColor;
+    vec3 color = uAlbedo.rgb * (1.0 - metallic) * diffuse + highlight * specularColor + uEmission;
     if (metallic > 0.0 || coat > 0.0) {
         vec3 mirrored = Environment(reflect(-toEye, n));
         float facing = 1.0 - max(dot(n, toEye), 0.0);
@@ -286,6 +287,7 @@ bool SceneProgram::Build(std::string* error) {
     viewProjection = glGetUniformLocation(surface, "uViewProjection");
     albedo = glGetUniformLocation(surface, "uAlbedo");
     surfaceParams = glGetUniformLocation(surface, "uSurface");
+    emission = glGetUniformLocation(surface, "uEmission");
     cameraPosition = glGetUniformLocation(surface, "uCameraPosition");
     haze = glGetUniformLocation(surface, "uHaze");
     lightCount = glGetUniformLocation(surface, "uLightCount");

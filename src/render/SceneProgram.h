@@ -37,6 +37,7 @@ struct SceneProgram {
     GLint albedo = -1;
     /// x metallic, y roughness, z clear coat.
     GLint surfaceParams = -1;
+    GLint emission = -1;
     GLint cameraPosition = -1;
     /// x where the haze starts, y where it hides everything (the far plane).
     GLint haze = -1;

@@ -128,6 +128,8 @@ struct SceneRenderer::Gpu {
                     Linear(item.color.b), item.color.a);
         glUniform3f(program.surfaceParams, item.surface.metallic, item.surface.roughness,
                     item.surface.clearCoat);
+        glUniform3f(program.emission, Linear(item.emission.r), Linear(item.emission.g),
+                    Linear(item.emission.b));
         // GL takes the index buffer offset in a pointer argument.
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.indexOffset));

@@ -152,11 +152,13 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
     for (int s = 0; s < subMeshes; ++s) {
         engine::Color color = kNoMaterialColor;
         engine::Material::Surface surface;
+        engine::Color emission = engine::Color::Black;
         if (!materials.empty()) {
             const std::size_t slot = std::min(static_cast<std::size_t>(s), materials.size() - 1);
             if (const engine::Material* material = materials[slot].get()) {
                 color = material->color() * material->textureColor();
                 surface = material->surface();
+                emission = material->emission();
             }
         }
         if (color.a < kInvisibleAlpha) {
@@ -167,6 +169,7 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         item.normalMatrix = *normals;
         item.color = color;
         item.surface = surface;
+        item.emission = emission;
         item.mesh = mesh;
         item.subMesh = static_cast<std::uint8_t>(s);
         item.renderer = &renderer;

@@ -34,6 +34,8 @@ struct DrawItem {
     engine::Color color;
     /// How the material answers light.
     engine::Material::Surface surface;
+    /// The material's own glow (black for none).
+    engine::Color emission = engine::Color::Black;
     /// The mesh's id in the walk's `library()`.
     int mesh = static_cast<int>(MeshKind::Box);
     std::uint8_t subMesh = 0;

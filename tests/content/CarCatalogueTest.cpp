@@ -5,12 +5,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
+#include "game/hud/ChassisBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace content::cars {
@@ -57,6 +60,48 @@ TEST(CarCatalogue, EveryCarIsAPlayerTaggedTemplateWithItsOwnBodyPaint) {
     }
     EXPECT_EQ(paths.size(), Cars().size());
     EXPECT_EQ(colours.size(), Cars().size());
+}
+
+// The cars are simulated as the boxes their handling was tuned on, to the last bit, whatever
+// body is drawn: a rounding apart changes where ten minutes of driving end up.
+TEST(CarCatalogue, TheChassisBoxIsTheOneTheCarsHaveAlwaysDrivenAs) {
+    struct Pinned {
+        std::string_view car;
+        engine::Vector3 center;
+        engine::Vector3 size;
+    };
+    const Pinned pinned[] = {
+        {"Rustbucket",
+         {0.0f, 0x1.9adf04p+0f, 0.0f},
+         {0x1.a307aep+1f, 0x1.4e1234p+1f, 0x1.de859cp+2f}},
+        {"Breadbox",
+         {0.0f, 0x1.bf0c72p+0f, 0.0f},
+         {0x1.a2bd1cp+1f, 0x1.723fa6p+1f, 0x1.df477ep+2f}},
+        {"Redstreak",
+         {0.0f, 0x1.3e1f5ap+0f, 0.0f},
+         {0x1.a15d1cp+1f, 0x1.e2a51cp+0f, 0x1.f38122p+2f}},
+        {"Voidcomet",
+         {0.0f, 0x1.0d69b2p+0f, 0.0f},
+         {0x1.a0a5f2p+1f, 0x1.8139ccp+0f, 0x1.ef0712p+2f}},
+    };
+    engine::Engine engine({.echoLog = false});
+    RegisterCarTemplates(engine);
+    for (const Pinned& expected : pinned) {
+        SCOPED_TRACE(std::string(expected.car));
+        const auto model = std::find_if(Cars().begin(), Cars().end(),
+                                        [&](const CarModel& m) { return m.name == expected.car; });
+        ASSERT_NE(model, Cars().end());
+        const BodyShape::Box chassis = ChassisOf(*model);
+        EXPECT_EQ(chassis.centre, expected.center);
+        EXPECT_EQ(chassis.size, expected.size);
+
+        engine::GameObject* car =
+            engine.resources().Instantiate(*engine.resources().Load(model->path));
+        const auto* box = car->GetComponent<game::ChassisBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->center, expected.center);
+        EXPECT_EQ(box->size, expected.size);
+    }
 }
 
 } // namespace

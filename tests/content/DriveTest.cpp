@@ -5,6 +5,7 @@
 
 #include "LobbyPlayFixture.h"
 
+#include "content/cars/CarCatalogue.h"
 #include "content/driving/DrivingParts.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -68,6 +69,12 @@ TEST_F(DrivePlay, HeldThrottleDrivesTheCarForwardOnTheGround) {
     ASSERT_NE(controller, nullptr);
     ASSERT_NE(car->GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_EQ(controller->wheelCount(), 4);
+    // Simulated as the car's chassis box, not as the body drawn over it.
+    const auto* collider = car->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    const cars::BodyShape::Box chassis = cars::ChassisOf(cars::Cars().front());
+    EXPECT_EQ(collider->center(), chassis.centre);
+    EXPECT_EQ(collider->size(), chassis.size);
     // Settled on its wheels where it appeared: no bounce, no sinking through the ground.
     EXPECT_TRUE(controller->grounded());
     const engine::Vector3 start = car->transform().position();

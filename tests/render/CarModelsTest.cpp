@@ -3,12 +3,15 @@
 
 #include "render/CarModels.h"
 
+#include "content/cars/BodyShape.h"
 #include "engine/math/Vector3.h"
+#include "render/Meshes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -97,3 +100,94 @@ TEST(RenderCarModels, TheCarPrefixIsIgnoredAndUnknownNamesBuildNothing) {
 }
 
 } // namespace
+
+namespace render {
+namespace {
+
+// A door lofted about its hinge and posed closed there lies where the shell's opening is: on
+// its own side of the car, between the arches.
+TEST(CarBodies, EveryStyleLoftsItsPartsAndAClosedDoorSitsInItsOpening) {
+    using namespace content::cars;
+    const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
+    for (int s = 0; s <= static_cast<int>(BodyStyle::Hypercar); ++s) {
+        const auto style = static_cast<BodyStyle>(s);
+        SCOPED_TRACE(std::string(BodyStyleName(style)));
+        for (const BodyPart part : {BodyPart::Shell, BodyPart::Glasshouse}) {
+            const std::optional<MeshData> mesh =
+                BuildCarModel(BodyMeshName({style, part, BodyDetail::Full, size}));
+            ASSERT_TRUE(mesh.has_value());
+            ASSERT_EQ(mesh->subMeshes.size(), 2u);
+            EXPECT_GT(mesh->subMeshes[0].indexCount, 0u);
+            EXPECT_GT(mesh->subMeshes[1].indexCount, 0u) << "trim or glass";
+        }
+        const BodyShape shape(style, size);
+        const std::optional<BodyHinge> hinge = shape.Hinge(BodyPart::Door1);
+        ASSERT_TRUE(hinge.has_value());
+        const std::optional<MeshData> door =
+            BuildCarModel(BodyMeshName({style, BodyPart::Door1, BodyDetail::Full, size}));
+        ASSERT_TRUE(door.has_value());
+        ASSERT_FALSE(door->vertices.empty());
+        // A quad belongs to the door when its middle does, so the edges reach a station over.
+        const float kStation = size.length / 40.0f;
+        for (const MeshVertex& v : door->vertices) {
+            const engine::Vector3 placed = hinge->closed * v.position + hinge->position;
+            ASSERT_LT(placed.x, 0.0f);
+            ASSERT_GE(placed.z, std::min(hinge->zFrom, hinge->zTo) - kStation);
+            ASSERT_LE(placed.z, std::max(hinge->zFrom, hinge->zTo) + kStation);
+        }
+        // Traffic's lighter build has fewer facets.
+        const auto full =
+            BuildCarModel(BodyMeshName({style, BodyPart::Shell, BodyDetail::Full, size}));
+        const auto lite =
+            BuildCarModel(BodyMeshName({style, BodyPart::Shell, BodyDetail::Lite, size}));
+        EXPECT_LT(lite->indices.size() * 2, full->indices.size());
+    }
+}
+
+// A traffic car's whole body in one mesh: every lofted part in place, and lenses where the
+// lamps are, the lit ones on sub-meshes of their own so that they glow in their own material.
+TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
+    using namespace content::cars;
+    const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
+    for (const BodyStyle style : {BodyStyle::Saloon, BodyStyle::Van, BodyStyle::Roadster}) {
+        SCOPED_TRACE(std::string(BodyStyleName(style)));
+        const auto whole =
+            BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Lite, size}));
+        ASSERT_TRUE(whole.has_value());
+        ASSERT_EQ(whole->subMeshes.size(), 4u);
+        std::size_t parts = 0;
+        for (const BodyPart part :
+             {BodyPart::Shell, BodyPart::Glasshouse, BodyPart::Door1, BodyPart::Door2,
+              BodyPart::Door3, BodyPart::Door4, BodyPart::Door5, BodyPart::Bonnet}) {
+            if (const auto mesh =
+                    BuildCarModel(BodyMeshName({style, part, BodyDetail::Lite, size}))) {
+                parts += mesh->indices.size();
+            }
+        }
+        EXPECT_GT(whole->subMeshes[0].indexCount + whole->subMeshes[1].indexCount, parts)
+            << "the parts, the mirrors and the dark lenses";
+
+        const BodyShape shape(style, size);
+        const auto within = [&](const SubMesh& sub, LampGroup group) {
+            for (std::uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i) {
+                const engine::Vector3 p = whole->vertices[whole->indices[i]].position;
+                bool inLamp = false;
+                for (const BodyLamp& lamp : shape.Lamps()) {
+                    const engine::Vector3 d = p - lamp.centre;
+                    inLamp =
+                        inLamp || (lamp.group == group && std::fabs(d.x) <= lamp.size.x &&
+                                   std::fabs(d.y) <= lamp.size.y && std::fabs(d.z) <= lamp.size.z);
+                }
+                if (!inLamp) {
+                    return false;
+                }
+            }
+            return sub.indexCount > 0;
+        };
+        EXPECT_TRUE(within(whole->subMeshes[2], LampGroup::Headlights));
+        EXPECT_TRUE(within(whole->subMeshes[3], LampGroup::TailLights));
+    }
+}
+
+} // namespace
+} // namespace render

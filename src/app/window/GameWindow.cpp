@@ -363,8 +363,8 @@ void GameWindow::EndFrame() {
             int height = 0;
             SDL_GL_GetDrawableSize(window_, &width, &height);
             std::cerr << "serpentine: stats, scene \"" << engine_.scenes().activeSceneName()
-                      << "\" at " << width << "x" << height << ", " << scene.samples
-                      << "x MSAA: " << report << '\n'
+                      << "\" at " << width << "x" << height << ", " << scene.samples << "x MSAA, "
+                      << scene.drawCalls << " draws: " << report << '\n'
                       << std::flush;
         }
     }

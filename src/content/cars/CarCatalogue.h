@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/cars/BodyShape.h"
 #include "engine/render/Color.h"
 
 #include <memory>
@@ -41,6 +42,8 @@ struct CarModel {
     /// Colour the body paint material is made with. The car's tuning profile repaints it with
     /// the colour saved for the car (white until one is saved) as soon as the car starts.
     engine::Color color;
+    /// The body the car is built with.
+    BodyStyle style;
 };
 
 /// Every car, by car index (22 of them).
@@ -50,12 +53,19 @@ std::vector<std::string> CarPaths();
 /// The prices in coins, by car index.
 std::vector<int> CarPrices();
 
+/// The car's body shape, in car units (see `CarUnit`).
+BodyShape ShapeOf(const CarModel& model);
+
+/// The box the car's rigid body is simulated as, in car units: the slab and cabin the cars were
+/// first built from, which their handling is tuned to, whatever body is drawn over it.
+BodyShape::Box ChassisOf(const CarModel& model);
+
 /// Registers each car's template in the engine's resources under its path. Each template builds
-/// a root tagged "Player" with a body, a cabin, four wheel mounts ("Wheel_FL", "Wheel_FR",
-/// "Wheel_RL", "Wheel_RR"), the tuning content of CarTuning.h and the tuning profile
-/// (`game::T_Rings`) on the root. The paint materials of a car are shared by all its instances.
-/// Registers every car template; returns the cars' paint materials, by car index (the very
-/// materials every instance of that car shares).
+/// a root tagged "Player" with the body of CarBody.h (its hinged doors and lids, lamps), its
+/// `ChassisOf` box (a `game::ChassisBox` on the root), four
+/// wheel mounts ("Wheel_FR", "Wheel_FL", "Wheel_RL", "Wheel_RR"), the tuning content of
+/// CarTuning.h and the tuning profile (`game::T_Rings`) on the root. Returns the cars' paint
+/// materials, by car index (the very materials every instance of that car shares).
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine);
 
 } // namespace content::cars

@@ -82,13 +82,6 @@ struct Variant {
     Finish finish;
 };
 
-// A box in fractions of the car's width, overall height and length: centre (y from the ground)
-// and size.
-struct Box {
-    engine::Vector3 at;
-    engine::Vector3 size;
-};
-
 // A garage camera preset: the free-look yaw in degrees (0 behind the car, 180 in front), the
 // vertical axis value (0 bottom orbit .. 1 top orbit) and the middle-orbit radius in car lengths.
 struct CameraPreset {
@@ -100,7 +93,6 @@ struct CameraPreset {
 struct Kind {
     PartKind kind;
     std::string_view name;
-    Box box;
     CameraPreset camera;
     std::vector<Variant> variants;
 };
@@ -109,7 +101,6 @@ const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {PartKind::FrontBumper,
          "FrontBumper",
-         {{0.0f, 0.22f, 0.5f}, {1.0f, 0.2f, 0.06f}},
          {180.0f, 0.35f, 1.05f},
          {{"Stock", "front-bumper-stock", Finish::Paint},
           {"Lip", "front-bumper-lip", Finish::Carbon},
@@ -119,7 +110,6 @@ const std::vector<Kind>& Kinds() {
           {"Chrome", "front-bumper-chrome", Finish::Chrome}}},
         {PartKind::RearBumper,
          "RearBumper",
-         {{0.0f, 0.22f, -0.5f}, {1.0f, 0.2f, 0.06f}},
          {0.0f, 0.35f, 1.05f},
          {{"Stock", "rear-bumper-stock", Finish::Paint},
           {"Diffuser", "rear-bumper-diffuser", Finish::Carbon},
@@ -128,7 +118,6 @@ const std::vector<Kind>& Kinds() {
           {"Track", "rear-bumper-track", Finish::Carbon}}},
         {PartKind::Spoiler,
          "Spoiler",
-         {{0.0f, 0.62f, -0.46f}, {0.85f, 0.05f, 0.08f}},
          {-25.0f, 0.85f, 1.1f},
          {{"Stock", "spoiler-stock", Finish::Paint},
           {"Ducktail", "spoiler-ducktail", Finish::Paint},
@@ -138,7 +127,6 @@ const std::vector<Kind>& Kinds() {
           {"Whale", "spoiler-whale", Finish::Accent}}},
         {PartKind::Hood,
          "Hood",
-         {{0.0f, 0.56f, 0.32f}, {0.8f, 0.03f, 0.3f}},
          {170.0f, 0.9f, 1.0f},
          {{"Stock", "hood-stock", Finish::Paint},
           {"Vented", "hood-vented", Finish::Paint},
@@ -147,7 +135,6 @@ const std::vector<Kind>& Kinds() {
           {"Pins", "hood-pins", Finish::Matte}}},
         {PartKind::Skirts,
          "Skirts",
-         {{0.0f, 0.12f, 0.0f}, {1.04f, 0.07f, 0.62f}},
          {90.0f, 0.2f, 1.05f},
          {{"Stock", "skirts-stock", Finish::Paint},
           {"Slim", "skirts-slim", Finish::Carbon},
@@ -155,7 +142,6 @@ const std::vector<Kind>& Kinds() {
           {"Step", "skirts-step", Finish::Chrome}}},
         {PartKind::Exhaust,
          "Exhaust",
-         {{0.3f, 0.14f, -0.51f}, {0.2f, 0.06f, 0.06f}},
          {-15.0f, 0.1f, 0.9f},
          {{"Stock", "exhaust-stock", Finish::Chrome},
           {"Twin", "exhaust-twin", Finish::Chrome},
@@ -164,7 +150,6 @@ const std::vector<Kind>& Kinds() {
           {"Titanium", "exhaust-titanium", Finish::Gunmetal}}},
         {PartKind::Mirrors,
          "Mirrors",
-         {{0.0f, 0.66f, 0.14f}, {1.12f, 0.06f, 0.05f}},
          {150.0f, 0.65f, 0.95f},
          {{"Stock", "mirrors-stock", Finish::Accent},
           {"Aero", "mirrors-aero", Finish::Carbon},
@@ -172,7 +157,6 @@ const std::vector<Kind>& Kinds() {
           {"Racing", "mirrors-racing", Finish::Matte}}},
         {PartKind::Roof,
          "Roof",
-         {{0.0f, 1.0f, -0.05f}, {0.7f, 0.04f, 0.4f}},
          {-160.0f, 1.0f, 1.15f},
          {{"Stock", "roof-stock", Finish::Accent},
           {"Rack", "roof-rack", Finish::Matte},
@@ -181,7 +165,6 @@ const std::vector<Kind>& Kinds() {
           {"Carbon", "roof-carbon", Finish::Carbon}}},
         {PartKind::Grille,
          "Grille",
-         {{0.0f, 0.4f, 0.505f}, {0.5f, 0.12f, 0.02f}},
          {180.0f, 0.3f, 0.85f},
          {{"Stock", "grille-stock", Finish::Matte},
           {"Mesh", "grille-mesh", Finish::Matte},
@@ -190,7 +173,6 @@ const std::vector<Kind>& Kinds() {
           {"Gold", "grille-gold", Finish::Gold}}},
         {PartKind::Fenders,
          "Fenders",
-         {{0.0f, 0.3f, 0.0f}, {1.08f, 0.25f, 0.9f}},
          {120.0f, 0.3f, 1.05f},
          {{"Stock", "fenders-stock", Finish::Paint},
           {"Flares", "fenders-flares", Finish::Matte},
@@ -198,7 +180,6 @@ const std::vector<Kind>& Kinds() {
           {"Riveted", "fenders-riveted", Finish::Gunmetal}}},
         {PartKind::Lights,
          "Lights",
-         {{0.0f, 0.46f, 0.5f}, {0.8f, 0.07f, 0.03f}},
          {160.0f, 0.4f, 0.9f},
          {{"Stock", "lights-stock", Finish::Chrome},
           {"Smoked", "lights-smoked", Finish::Matte},
@@ -541,11 +522,73 @@ void BuildWheels(const Build& b) {
     }
 }
 
+// Where a part of `kind` sits on `shape`: the box its mesh fills, in car units.
+BodyShape::Box FitToBody(PartKind kind, const BodyShape& shape) {
+    const BodySize& size = shape.size();
+    const float half = 0.5f * size.length;
+    const BodySection nose = shape.At(half - 0.05f);
+    const BodySection tail = shape.At(-half + 0.05f);
+    const float noseHeight = nose.top - nose.bottom;
+    const float tailHeight = tail.top - tail.bottom;
+    switch (kind) {
+    case PartKind::FrontBumper:
+        return {{0.0f, nose.bottom + 0.2f * noseHeight, half - 0.08f},
+                {2.0f * nose.halfWidth + 0.06f, 0.42f * noseHeight, 0.3f}};
+    case PartKind::RearBumper:
+        return {{0.0f, tail.bottom + 0.2f * tailHeight, -half + 0.08f},
+                {2.0f * tail.halfWidth + 0.06f, 0.42f * tailHeight, 0.3f}};
+    case PartKind::Spoiler: {
+        // On the boot lid's trailing edge, or above a tailgate's window.
+        const float z = shape.tailgate() ? shape.roofRear() - 0.1f : -half + 0.3f;
+        const BodySection s = shape.At(z);
+        const float y = shape.tailgate() ? s.roof + 0.05f : s.top + 0.14f;
+        return {{0.0f, y, z}, {1.7f * s.halfWidth, 0.2f, 0.4f}};
+    }
+    case PartKind::Hood: {
+        const float z = 0.5f * (shape.glassFront() + half);
+        const BodySection s = shape.At(z);
+        return {{0.0f, s.top + 0.06f, z},
+                {1.2f * s.halfWidth, 0.1f, 0.7f * (half - shape.glassFront())}};
+    }
+    case PartKind::Skirts: {
+        const float between = shape.frontAxle() - shape.rearAxle() - 2.0f * BodyShape::kArchRadius;
+        return {{0.0f, 0.42f, 0.5f * (shape.frontAxle() + shape.rearAxle())},
+                {size.width + 0.1f, 0.24f, std::max(between, 0.2f)}};
+    }
+    case PartKind::Exhaust:
+        return {{0.45f * tail.halfWidth, tail.bottom + 0.06f, -half - 0.04f}, {0.5f, 0.14f, 0.24f}};
+    case PartKind::Mirrors: {
+        const float z = shape.glassFront() - 0.3f;
+        const BodySection s = shape.At(z);
+        return {{0.0f, s.top + 0.16f, z}, {2.0f * s.halfWidth + 0.5f, 0.16f, 0.14f}};
+    }
+    case PartKind::Roof: {
+        const float z = 0.5f * (shape.roofFront() + shape.roofRear());
+        const BodySection s = shape.At(z);
+        return {{0.0f, s.roof + 0.05f, z},
+                {1.8f * s.roofHalfWidth, 0.1f, 0.9f * (shape.roofFront() - shape.roofRear())}};
+    }
+    case PartKind::Grille:
+        return {{0.0f, nose.bottom + 0.46f * noseHeight, half + 0.01f},
+                {0.9f * nose.halfWidth, 0.32f * noseHeight, 0.06f}};
+    case PartKind::Fenders:
+        // The fender meshes put their flares a third of the box's length from its middle; the
+        // box stands on the arches' crowns, so the wheels stay in sight below it.
+        return {{0.0f, 0.5f + BodyShape::kArchRadius + 0.06f,
+                 0.5f * (shape.frontAxle() + shape.rearAxle())},
+                {size.width + 0.16f, 0.28f, (shape.frontAxle() - shape.rearAxle()) / 0.66f}};
+    case PartKind::Lights:
+        return {{0.0f, nose.bottom + 0.68f * noseHeight, half - 0.02f},
+                {2.0f * nose.halfWidth - 0.1f, 0.2f, 0.1f}};
+    }
+    return {{0.0f, 0.5f * size.height, 0.0f}, {size.width, 0.1f, 0.1f}};
+}
+
 void BuildParts(const Build& b) {
     engine::Engine& engine = b.engine;
     game::T_Rings& profile = b.profile;
     engine::GameObject* group = Node(engine, b.car.transform(), "Parts");
-    const engine::Vector3 dims{b.model.width, b.model.height, b.model.length};
+    const BodyShape shape = ShapeOf(b.model);
     const std::size_t categories =
         std::min(b.tuning.parts.size(), static_cast<std::size_t>(game::T_Rings::kMaxCategories -
                                                                  game::T_Rings::kFirstPart));
@@ -556,8 +599,7 @@ void BuildParts(const Build& b) {
             continue;
         }
         engine::GameObject* holder = Node(engine, group->transform(), std::string(kind->name));
-        const engine::Vector3 at = engine::Vector3::Scale(kind->box.at, dims) * (1.0f / b.unit);
-        const engine::Vector3 size = engine::Vector3::Scale(kind->box.size, dims) * (1.0f / b.unit);
+        const BodyShape::Box box = FitToBody(category.kind, shape);
         auto& list = profile.Tuning[game::T_Rings::kFirstPart + c];
         const int items = std::clamp(category.items, 1, static_cast<int>(kind->variants.size()));
         for (int k = 0; k < items; ++k) {
@@ -566,7 +608,7 @@ void BuildParts(const Build& b) {
             engine::GameObject* part =
                 Drawn(engine, holder->transform(), std::string(variant.name),
                       std::string(b.model.name) + "/" + std::string(variant.mesh),
-                      {FinishMaterial(b, variant.finish)}, at, size);
+                      {FinishMaterial(b, variant.finish)}, box.centre, box.size);
             part->SetActive(false);
             list.emplace_back(part);
         }
@@ -640,7 +682,7 @@ float CarUnit(const CarModel& model) {
 }
 
 SharedMaterials MakeSharedMaterials() {
-    return {MakeMaterial("Car Glass", {0.08f, 0.10f, 0.14f, 0.6f}),
+    return {MakeMaterial("Car Glass", {0.06f, 0.08f, 0.11f, 0.82f}),
             MakeMaterial("Car Tyre", {0.06f, 0.06f, 0.06f}),
             MakeMaterial("Car Winter Tyre", {0.10f, 0.11f, 0.13f}),
             MakeMaterial("Car Hub", {0.35f, 0.35f, 0.36f}),

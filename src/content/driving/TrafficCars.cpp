@@ -1,5 +1,7 @@
 #include "content/driving/TrafficCars.h"
 
+#include "content/cars/BodyShape.h"
+#include "content/cars/CarBody.h"
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
 #include "engine/audio/AudioClip.h"
@@ -26,8 +28,8 @@ namespace content::driving {
 
 namespace {
 
-/// The materials every traffic car shares: one body paint per variant, the glass, and the
-/// summer and winter tyres.
+/// The materials every traffic car shares: one body paint per variant, the glass (the trim is
+/// drawn in it), and the summer and winter tyres.
 struct TrafficLook {
     std::vector<std::shared_ptr<engine::Material>> paints;
     std::shared_ptr<engine::Material> glass;
@@ -54,6 +56,27 @@ TrafficLook MakeTrafficLook() {
     return look;
 }
 
+// The traffic system's car size, and the car unit that puts the axles 1.4 units out.
+constexpr float kLength = 4.5f;
+constexpr float kWidth = 1.8f;
+constexpr float kWheelbase = 2.7f;
+constexpr float kUnit = (0.44f * kWidth - 0.02f) / 1.4f;
+constexpr float kTyreWidth = 0.21f;
+
+struct TrafficBody {
+    cars::BodyStyle style;
+    float height;
+};
+
+// By paint variant.
+constexpr std::array<TrafficBody, 5> kBodies{{
+    {cars::BodyStyle::Saloon, 1.45f},
+    {cars::BodyStyle::Hatchback, 1.48f},
+    {cars::BodyStyle::Estate, 1.5f},
+    {cars::BodyStyle::Suv, 1.7f},
+    {cars::BodyStyle::Van, 1.9f},
+}};
+
 /// Traffic car `number` of paint `variant`, sized as the traffic system expects (4.5 m by 1.8 m,
 /// origin on the ground at its centre, facing +z). The system gives it its rigid body and box.
 engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look, int variant,
@@ -69,20 +92,26 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
     car->SetLayer(kTrafficLayer);
     engine::Transform& root = car->transform();
     const auto& paint = look.paints[static_cast<std::size_t>(variant)];
-    Drawn(engine, root, "Body", "rounded-box", paint, {0.0f, 0.62f, 0.0f}, {1.8f, 0.7f, 4.5f});
-    Drawn(engine, root, "Cabin", "rounded-box", look.glass, {0.0f, 1.22f, -0.25f},
-          {1.6f, 0.55f, 2.3f});
+    // Each paint goes with a body of its own, in the lighter build: dozens are in view at once.
+    const auto& body = kBodies[static_cast<std::size_t>(variant) % kBodies.size()];
+    const float toUnits = 1.0f / kUnit;
+    const cars::BodyShape shape(body.style, {kLength * toUnits, kWidth * toUnits,
+                                             body.height * toUnits, kWheelbase * toUnits});
+    cars::BuildBody(engine, *car, shape, cars::BodyDetail::Lite,
+                    {paint, paint, look.glass, look.glass}, true, kUnit);
     struct Corner {
         const char* name;
         float side;
         float front;
     };
+    // The wheels stand where the body's arches are: 1 car unit across, axles 1.4 units out.
     for (const Corner& corner :
          {Corner{"Wheel_FL", -1.0f, 1.0f}, Corner{"Wheel_FR", 1.0f, 1.0f},
           Corner{"Wheel_RL", -1.0f, -1.0f}, Corner{"Wheel_RR", 1.0f, -1.0f}}) {
         engine::GameObject* wheel =
             Drawn(engine, root, corner.name, "tyre-plain", look.tyre,
-                  {corner.side * 0.78f, 0.33f, corner.front * 1.35f}, {0.45f, 0.66f, 0.66f});
+                  {corner.side * 1.4f * kUnit, 0.5f * kUnit, corner.front * 0.5f * kWheelbase},
+                  {kTyreWidth / 0.35f, kUnit, kUnit});
         wheel->AddComponent<game::WinterTiresNPC>()->WinterTires = look.winterTyre;
     }
 

@@ -53,6 +53,10 @@ public:
     /// texture tinted: painting white gives the texture's own colour.
     const Color& textureColor() const { return textureColor_; }
     void SetTextureColor(const Color& color) { textureColor_ = color; }
+    /// Light the surface gives off by itself, whatever lights it (a lamp's glow); black for
+    /// none. Not tinted by the main colour, so repainting a car leaves its lamps alone.
+    const Color& emission() const { return emission_; }
+    void SetEmission(const Color& color) { emission_ = color; }
 
     /// How the surface answers light. The defaults are a plain painted or plastered surface,
     /// which is what every material without settings of its own is drawn as.
@@ -78,6 +82,7 @@ private:
     Vector2 mainTextureScale_ = Vector2::One;
     Color textureColor_ = Color::White;
     Surface surface_;
+    Color emission_ = Color::Black;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/garage/T_Rings.h"
+#include "game/hud/ChassisBox.h"
 #include "game/state/SavedKeys.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
@@ -62,9 +63,15 @@ kit::vehicle::WheelFitment ReadFitment(engine::Engine& engine, const std::string
     return fitment;
 }
 
-// The box around the car's body parts, in the car's local units; the "Body" slab when that is
-// all there is, a default car-sized box when there is none.
+// The car's declared chassis box; otherwise the box around its body parts, in the car's local
+// units (the "Body" slab when that is all there is), or a default car-sized box when there are
+// none.
 void FitChassis(engine::GameObject& car, engine::BoxCollider& box) {
+    if (const auto* chassis = car.GetComponent<ChassisBox>()) {
+        box.SetCenter(chassis->center);
+        box.SetSize(chassis->size);
+        return;
+    }
     engine::Vector3 low{1e9f, 1e9f, 1e9f};
     engine::Vector3 high{-1e9f, -1e9f, -1e9f};
     bool any = false;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/render/Color.h"
+
+#include <memory>
+
+namespace engine {
+class Material;
+} // namespace engine
+
+namespace game {
+
+/// The lamps of one car: headlights and tail lights always lit; brake lights that brighten
+/// under braking; reversing lights; the four indicators, off until something switches them
+/// (a turn-indicator component blinks them by calling `SetIndicators` on and off).
+///
+/// Each lamp group is one material of this car alone, whose emission this component sets. On
+/// a car that the vehicle controller drives, braking and reversing follow the controller's
+/// pedals and gear every frame; on any other car they stay as last set.
+class CarLamps : public engine::Component {
+public:
+    std::shared_ptr<engine::Material> headlights;
+    /// The tail lights, which are the brake lights as well (dim red, bright while braking).
+    std::shared_ptr<engine::Material> tailLights;
+    std::shared_ptr<engine::Material> reversingLights;
+    std::shared_ptr<engine::Material> leftIndicators;
+    std::shared_ptr<engine::Material> rightIndicators;
+
+    /// Glows, as emission colours.
+    static constexpr engine::Color kHeadGlow{1.0f, 0.96f, 0.85f, 1.0f};
+    static constexpr engine::Color kTailGlow{0.45f, 0.02f, 0.02f, 1.0f};
+    static constexpr engine::Color kBrakeGlow{1.0f, 0.08f, 0.06f, 1.0f};
+    static constexpr engine::Color kReversingGlow{0.95f, 0.95f, 0.95f, 1.0f};
+    static constexpr engine::Color kIndicatorGlow{1.0f, 0.55f, 0.05f, 1.0f};
+
+    void SetBraking(bool on);
+    void SetReversing(bool on);
+    void SetIndicators(bool left, bool right);
+    bool braking() const { return braking_; }
+    bool reversing() const { return reversing_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Show();
+
+    bool braking_ = false;
+    bool reversing_ = false;
+    bool left_ = false;
+    bool right_ = false;
+};
+
+} // namespace game
