@@ -176,24 +176,11 @@ bool TrafficSystem::Anchor(Vector3& position) {
         return true;
     }
     // No player (a scene without a car): traffic gathers around the view instead.
-    if (engine::Camera* camera = MainCamera()) {
+    if (engine::Camera* camera = engine::Camera::Main(engine())) {
         position = camera->transform().position();
         return true;
     }
     return false;
-}
-
-engine::Camera* TrafficSystem::MainCamera() {
-    // Finding the main camera walks every object; the cameras switch rarely, so the answer is
-    // kept for a while, and dropped as soon as that camera stops drawing.
-    engine::Camera* camera = camera_.Get();
-    const std::int64_t frame = engine().time().frameCount();
-    if (camera == nullptr || !camera->isActiveAndEnabled() || frame >= cameraCheckFrame_) {
-        camera = engine::Camera::Main(engine());
-        camera_ = camera;
-        cameraCheckFrame_ = frame + kCameraCheckFrames;
-    }
-    return camera;
 }
 
 void TrafficSystem::UpdateObstacles() {
@@ -531,7 +518,7 @@ void TrafficSystem::Update() {
         playerVelocity_ = Vector3::Zero;
     }
     view_ = ViewVolume();
-    if (engine::Camera* camera = MainCamera()) {
+    if (engine::Camera* camera = engine::Camera::Main(engine())) {
         view_ = ViewVolume::Of(*camera, settings.viewAspect, settings.viewDistance);
     }
     Vector3 anchor;
