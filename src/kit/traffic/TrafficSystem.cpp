@@ -367,7 +367,8 @@ void TrafficSystem::PlaceKinematic(int index) {
         return;
     }
     Vector3 position, tangent;
-    network_->lane(car.lane).spline.Pose(car.s, position, tangent);
+    network_->lane(car.lane).spline.Pose(car.s, position, tangent,
+                                         slots_[static_cast<std::size_t>(index)].cursor);
     object->transform().SetPositionAndRotation(position, Quaternion::LookRotation(tangent));
 }
 
@@ -441,9 +442,10 @@ void TrafficSystem::DriveRigid(int index, float dt) {
         change = change.Normalized() * most;
     }
     const LaneSpline& spline = network_->lane(car.lane).spline;
-    const Vector3 tangent = spline.Tangent(car.s);
-    const float lift = engine::Mathf::Clamp(
-        (spline.Position(car.s).y - position.y) * kHeightResponse, -10.0f, 10.0f);
+    Vector3 onLane, tangent;
+    spline.Pose(car.s, onLane, tangent, slot.cursor);
+    const float lift =
+        engine::Mathf::Clamp((onLane.y - position.y) * kHeightResponse, -10.0f, 10.0f);
     const Vector3 next = flat + change;
     body->SetVelocity({next.x, lift, next.z});
     const float climb = engine::Mathf::Clamp(tangent.y, -0.99f, 0.99f);

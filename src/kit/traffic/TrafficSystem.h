@@ -99,7 +99,8 @@ private:
         engine::Ref<engine::Rigidbody> body;
         std::vector<engine::Ref<engine::Collider>> colliders;
         bool rigid = false;
-        float yaw = 0.0f; // degrees, while rigid
+        float yaw = 0.0f;          // degrees, while rigid
+        LaneSpline::Cursor cursor; // where its lane was last looked up
     };
     // A lane within spawning reach, and where the player is along it.
     struct LaneView {
