@@ -15,14 +15,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 /// A fresh folder for a run's store, removed after the game that uses it has shut down.
 class TempFolder {
@@ -77,11 +83,12 @@ public:
         return traffic != nullptr ? traffic->activeCarCount() : 0;
     }
 
-    /// Wall-clock seconds that `simulated` seconds of play take.
+    /// Seconds of this thread's CPU time that `simulated` seconds of play take (on a shared
+    /// machine the wall clock also counts the time others had the core).
     double SecondsFor(float simulated) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         engine().RunFor(simulated);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ThreadSeconds() - start;
     }
 
 private:
