@@ -40,6 +40,8 @@ public:
     bool isActiveAndEnabled() const;
 
     int executionOrder() const { return executionOrder_; }
+    /// Engine-wide creation order: a component created later has a larger number.
+    std::uint64_t creationOrder() const { return sequence_; }
 
     /// Starts a routine owned by this component; it runs at once up to its first wait.
     /// Refused (null handle, an error line in the log) when the object is hidden.

@@ -19,12 +19,53 @@ Vector3 Divide(const Vector3& v, const Vector3& scale) {
 
 } // namespace
 
+// The values are always stored (a zero keeps its sign); only a different value counts as a change.
+void Transform::SetLocalPosition(const Vector3& position) {
+    const bool changed = position != localPosition_;
+    localPosition_ = position;
+    if (changed) {
+        MarkChanged();
+    }
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    const bool changed = rotation != localRotation_;
+    localRotation_ = rotation;
+    if (changed) {
+        MarkChanged();
+    }
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    const bool changed = scale != localScale_;
+    localScale_ = scale;
+    if (changed) {
+        MarkChanged();
+    }
+}
+
+void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation) {
+    const bool changed = position != localPosition_ || rotation != localRotation_;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    if (changed) {
+        MarkChanged();
+    }
+}
+
+void Transform::MarkChanged() {
+    ++changeCount_;
+    for (Transform* child : children_) {
+        child->MarkChanged();
+    }
+}
+
 Vector3 Transform::localEulerAngles() const {
     return localRotation_.EulerAngles();
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = Quaternion::Euler(degrees);
+    SetLocalRotation(Quaternion::Euler(degrees));
 }
 
 Vector3 Transform::position() const {
@@ -32,7 +73,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
@@ -40,8 +81,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ =
-        parent_ != nullptr ? (parent_->rotation().Inverse() * rotation).Normalized() : rotation;
+    SetLocalRotation(parent_ != nullptr ? (parent_->rotation().Inverse() * rotation).Normalized()
+                                        : rotation);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -57,8 +98,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    if (parent_ == nullptr) {
+        SetLocalPose(position, rotation);
+        return;
+    }
+    SetLocalPose(parent_->InverseTransformPoint(position),
+                 (parent_->rotation().Inverse() * rotation).Normalized());
 }
 
 Vector3 Transform::forward() const {
@@ -106,7 +151,7 @@ void Transform::Translate(const Vector3& offset, Space space) {
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     const Quaternion turn = Quaternion::Euler(eulerDegrees);
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * turn).Normalized();
+        SetLocalRotation((localRotation_ * turn).Normalized());
     } else {
         const Quaternion world = rotation();
         SetRotation((world * (world.Inverse() * turn * world)).Normalized());
@@ -176,6 +221,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
         localScale_ = parent_ != nullptr ? Divide(worldScale, parent_->lossyScale()) : worldScale;
     }
+    MarkChanged();
     GameObject& object = gameObject();
     if (parent_ != nullptr) {
         object.persistent_ = false; // only roots survive scene loads on their own

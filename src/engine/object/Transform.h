@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,11 @@ public:
 
     // ---- Local pose, relative to the parent ----
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position);
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(const Quaternion& rotation);
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale);
     /// Local rotation as Euler angles, each in [0, 360).
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
@@ -82,17 +83,30 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // ---- Change tracking ----
+    /// Grows whenever this transform's world pose, world scale or place in the hierarchy may
+    /// have changed: a new local pose or scale of it or of any ancestor, or a new parent of it
+    /// or of any ancestor. It never goes down, so a system that keeps the value it last saw
+    /// knows whether to look again without walking the parents; setting a value equal to the
+    /// one held is no change.
+    std::uint64_t changeCount() const { return changeCount_; }
+
 private:
     friend class Engine;
 
     std::vector<Transform*>& Siblings();
     void Detach();
+    /// Sets both local values and counts one change.
+    void SetLocalPose(const Vector3& position, const Quaternion& rotation);
+    /// Counts a change here and in the whole subtree below.
+    void MarkChanged();
 
     Vector3 localPosition_ = Vector3::Zero;
     Quaternion localRotation_ = Quaternion::Identity;
     Vector3 localScale_ = Vector3::One;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t changeCount_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/render/CameraRegistry.h"
 #include "engine/runtime/Engine.h"
 
 #include <cmath>
@@ -14,19 +15,15 @@ void Camera::SetFieldOfView(float degrees) {
 }
 
 Camera* Camera::Main(Engine& engine) {
-    Camera* fallback = nullptr;
-    for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
-        if (!camera->enabled()) {
-            continue;
-        }
-        if (camera->gameObject().CompareTag(kMainCameraTag)) {
-            return camera;
-        }
-        if (fallback == nullptr) {
-            fallback = camera;
-        }
-    }
-    return fallback;
+    return engine.cameras().Main();
+}
+
+void Camera::OnEnable() {
+    engine().cameras().Add(*this);
+}
+
+void Camera::OnDisable() {
+    engine().cameras().Remove(*this);
 }
 
 } // namespace engine

@@ -41,9 +41,13 @@ public:
 
     /// The main camera: the first (in creation order) enabled camera of an active object tagged
     /// "MainCamera"; when there is none, the first enabled camera of an active object; else null.
+    /// Cheap: it looks only at the enabled cameras, not at every object.
     static Camera* Main(Engine& engine);
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
+
     float fieldOfView_ = 60.0f;
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;

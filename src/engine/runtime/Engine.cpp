@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/CameraRegistry.h"
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Resources.h"
@@ -32,7 +33,7 @@ Engine::Engine(const Settings& settings)
       scenes_(std::make_unique<SceneManager>(*this)),
       resources_(std::make_unique<Resources>(*this)), input_(std::make_unique<Input>()),
       quality_(std::make_unique<QualitySettings>()), audio_(std::make_unique<AudioSettings>()),
-      meshes_(std::make_unique<MeshRegistry>(*log_)),
+      meshes_(std::make_unique<MeshRegistry>(*log_)), cameras_(std::make_unique<CameraRegistry>()),
       physics_(std::make_unique<PhysicsWorld>(*this)) {
     log_->SetEcho(settings.echoLog);
     log_->SetVerbose(settings.verboseLog);

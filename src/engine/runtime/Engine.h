@@ -14,6 +14,7 @@
 namespace engine {
 
 class AudioSettings;
+class CameraRegistry;
 class Input;
 class Log;
 class MeshRegistry;
@@ -74,6 +75,8 @@ public:
     AudioSettings& audio() { return *audio_; }
     /// Geometry the active scene registered for its renderers and colliders.
     MeshRegistry& meshes() { return *meshes_; }
+    /// The enabled cameras, for finding the main one.
+    CameraRegistry& cameras() { return *cameras_; }
     RoutineScheduler& routines() { return *routines_; }
 
     // ---- Objects ----
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<QualitySettings> quality_;
     std::unique_ptr<AudioSettings> audio_;
     std::unique_ptr<MeshRegistry> meshes_;
+    std::unique_ptr<CameraRegistry> cameras_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;

@@ -19,6 +19,10 @@ struct V {
 V Of(const Vector3& p) {
     return {p.x, p.y, p.z};
 }
+template <class Xyz>
+V Of(const Xyz& p) {
+    return {p.x, p.y, p.z};
+}
 V operator+(V a, V b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
@@ -31,6 +35,9 @@ V operator*(V a, double k) {
 double Norm(V a) {
     return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
 }
+
+// Metres: how far the cubic look-up of a span may put a point from where Newton puts it.
+constexpr double kCubicTolerance = 2e-6;
 
 // Five-point Gauss-Legendre rule on [-1, 1].
 constexpr std::array<double, 5> kNodes{0.0, -0.5384693101056831, 0.5384693101056831,
@@ -120,15 +127,47 @@ void LaneSpline::Build() {
     }
     length_ = total;
 
+    // Where the curve keeps an even pace, u against s within a span is close to the cubic with
+    // the right values and slopes at both ends, which costs no square root. Each span is checked
+    // against Newton at build time and keeps Newton where the cubic is off by more than
+    // kCubicTolerance (tight bends between far-apart points, a curve that nearly stops).
+    const double step = 1.0 / kSubdivisions;
+    slopes_.assign(table_.size() - 1, SpanSlopes{});
+    for (std::size_t k = 0; k < slopes_.size(); ++k) {
+        const std::size_t segment = k / kSubdivisions;
+        const double u0 = static_cast<double>(k % kSubdivisions) * step;
+        const double span = table_[k + 1] - table_[k];
+        const double start = SpeedAt(segment, u0);
+        const double end = SpeedAt(segment, u0 + step);
+        if (!(span > 0.0) || start < 1e-9 || end < 1e-9) {
+            continue;
+        }
+        SpanSlopes& slope = slopes_[k];
+        slope.start = span / step / start;
+        slope.end = span / step / end;
+        // Slopes up to 3 keep the cubic from turning back.
+        slope.cubic = slope.start <= 3.0 && slope.end <= 3.0;
+        for (const double t : {0.25, 0.5, 0.75}) {
+            if (!slope.cubic) {
+                break;
+            }
+            const double at = table_[k] + t * span;
+            const V cubic = Of(PointAt(LocateByCubic(k, at)));
+            const V newton = Of(PointAt(LocateByNewton(k, at)));
+            slope.cubic = Norm(cubic - newton) <= kCubicTolerance;
+        }
+    }
+
     const auto steps = static_cast<std::size_t>(
         std::max(1.0, std::ceil(length_ / static_cast<double>(kSampleSpacing))));
     samples_.clear();
     samples_.reserve(steps + 1);
     boundsMin_ = Vector3(engine::Mathf::Infinity, engine::Mathf::Infinity, engine::Mathf::Infinity);
     boundsMax_ = -boundsMin_;
+    Cursor cursor;
     for (std::size_t j = 0; j <= steps; ++j) {
         const double s = length_ * static_cast<double>(j) / static_cast<double>(steps);
-        const Vec p = PointAt(Locate(s));
+        const Vec p = PointAt(Locate(s, cursor));
         const Vector3 sample(static_cast<float>(p.x), static_cast<float>(p.y),
                              static_cast<float>(p.z));
         samples_.push_back(sample);
@@ -186,13 +225,49 @@ float LaneSpline::Wrap(float s) const {
     return empty() ? 0.0f : static_cast<float>(ClampOrWrap(static_cast<double>(s)));
 }
 
-LaneSpline::Locus LaneSpline::Locate(double s) const {
-    s = ClampOrWrap(s);
+std::size_t LaneSpline::SpanAt(double s, Cursor& cursor) const {
     // The table entry at or below s; the last entry (the total) belongs to the final span.
-    const auto upper = std::upper_bound(table_.begin(), table_.end(), s);
-    std::size_t k =
-        upper == table_.begin() ? 0 : static_cast<std::size_t>(upper - table_.begin()) - 1;
-    k = std::min(k, table_.size() - 2);
+    const std::size_t last = table_.size() - 2;
+    const auto holds = [&](std::size_t k) {
+        return k <= last && table_[k] <= s && (k == last || s < table_[k + 1]);
+    };
+    const std::size_t hint = cursor.span;
+    std::size_t k = 0;
+    if (holds(hint)) {
+        k = hint;
+    } else if (holds(hint + 1)) {
+        k = hint + 1; // driven on into the next span
+    } else if (hint > 0 && holds(hint - 1)) {
+        k = hint - 1;
+    } else {
+        const auto upper = std::upper_bound(table_.begin(), table_.end(), s);
+        k = upper == table_.begin() ? 0 : static_cast<std::size_t>(upper - table_.begin()) - 1;
+        k = std::min(k, last);
+    }
+    cursor.span = k;
+    return k;
+}
+
+LaneSpline::Locus LaneSpline::Locate(double s, Cursor& cursor) const {
+    s = ClampOrWrap(s);
+    const std::size_t k = SpanAt(s, cursor);
+    return slopes_[k].cubic ? LocateByCubic(k, s) : LocateByNewton(k, s);
+}
+
+LaneSpline::Locus LaneSpline::LocateByCubic(std::size_t k, double s) const {
+    const SpanSlopes& slope = slopes_[k];
+    const double s0 = table_[k];
+    const double t = std::clamp((s - s0) / (table_[k + 1] - s0), 0.0, 1.0);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double along =
+        (t3 - 2.0 * t2 + t) * slope.start + (3.0 * t2 - 2.0 * t3) + (t3 - t2) * slope.end;
+    const double step = 1.0 / kSubdivisions;
+    const double u0 = static_cast<double>(k % kSubdivisions) * step;
+    return {k / kSubdivisions, std::clamp(u0 + step * along, u0, u0 + step)};
+}
+
+LaneSpline::Locus LaneSpline::LocateByNewton(std::size_t k, double s) const {
     const std::size_t segment = k / kSubdivisions;
     const double step = 1.0 / kSubdivisions;
     const double u0 = static_cast<double>(k % kSubdivisions) * step;
@@ -215,20 +290,30 @@ LaneSpline::Locus LaneSpline::Locate(double s) const {
 }
 
 Vector3 LaneSpline::Position(float s) const {
+    Cursor cursor;
+    return Position(s, cursor);
+}
+
+Vector3 LaneSpline::Position(float s, Cursor& cursor) const {
     if (empty()) {
         return Vector3::Zero;
     }
-    const Vec p = PointAt(Locate(static_cast<double>(s)));
+    const Vec p = PointAt(Locate(static_cast<double>(s), cursor));
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
 }
 
 void LaneSpline::Pose(float s, Vector3& position, Vector3& tangent) const {
+    Cursor cursor;
+    Pose(s, position, tangent, cursor);
+}
+
+void LaneSpline::Pose(float s, Vector3& position, Vector3& tangent, Cursor& cursor) const {
     if (empty()) {
         position = Vector3::Zero;
         tangent = Vector3::Forward;
         return;
     }
-    const Locus at = Locate(static_cast<double>(s));
+    const Locus at = Locate(static_cast<double>(s), cursor);
     const Vec p = PointAt(at);
     const Vec d = DerivativeAt(at);
     position = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
@@ -239,10 +324,15 @@ void LaneSpline::Pose(float s, Vector3& position, Vector3& tangent) const {
 }
 
 Vector3 LaneSpline::Tangent(float s) const {
+    Cursor cursor;
+    return Tangent(s, cursor);
+}
+
+Vector3 LaneSpline::Tangent(float s, Cursor& cursor) const {
     if (empty()) {
         return Vector3::Forward;
     }
-    const Vec d = DerivativeAt(Locate(static_cast<double>(s)));
+    const Vec d = DerivativeAt(Locate(static_cast<double>(s), cursor));
     const double norm = Norm(V{d.x, d.y, d.z});
     if (norm < 1e-12) {
         return Vector3::Forward;
@@ -255,7 +345,8 @@ float LaneSpline::Curvature(float s) const {
     if (empty()) {
         return 0.0f;
     }
-    const Locus at = Locate(static_cast<double>(s));
+    Cursor cursor;
+    const Locus at = Locate(static_cast<double>(s), cursor);
     const Vec d1 = DerivativeAt(at);
     const Segment& g = segments_[at.segment];
     const V d2{6.0 * g.a.x * at.u + 2.0 * g.b.x, 6.0 * g.a.y * at.u + 2.0 * g.b.y,

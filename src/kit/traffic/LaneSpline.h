@@ -20,6 +20,13 @@ public:
     /// Longest lane accepted, in metres.
     static constexpr float kMaxLength = 200000.0f;
 
+    /// Where the last look-up on this lane landed. A car that keeps one and passes it to each
+    /// look-up of its own lane is found in constant time while it drives on; a cursor from
+    /// another lane, or from far away, only costs a search. Results never depend on it.
+    struct Cursor {
+        std::size_t span = 0;
+    };
+
     /// An empty spline of length 0 (no lane).
     LaneSpline() = default;
     /// Throws std::invalid_argument with fewer than two distinct points (three for a closed
@@ -38,10 +45,13 @@ public:
 
     /// The point at distance `s` along the lane (wrapped or clamped as `Wrap` says).
     engine::Vector3 Position(float s) const;
+    engine::Vector3 Position(float s, Cursor& cursor) const;
     /// Unit direction of travel at `s`.
     engine::Vector3 Tangent(float s) const;
+    engine::Vector3 Tangent(float s, Cursor& cursor) const;
     /// Position and unit tangent at `s` in one look-up.
     void Pose(float s, engine::Vector3& position, engine::Vector3& tangent) const;
+    void Pose(float s, engine::Vector3& position, engine::Vector3& tangent, Cursor& cursor) const;
     /// Curvature at `s` in 1/m (0 on a straight).
     float Curvature(float s) const;
 
@@ -68,11 +78,21 @@ private:
         std::size_t segment = 0;
         double u = 0.0;
     };
+    // The slopes of u against s at both ends of a table span, scaled to the span (1 where the
+    // curve keeps an even pace), for the cubic that inverts the arc length; `cubic` is false
+    // where that cubic is not exact enough and Newton finds u instead.
+    struct SpanSlopes {
+        double start = 1.0, end = 1.0;
+        bool cubic = false;
+    };
 
     static constexpr int kSubdivisions = 16; // arc-length table entries per segment
 
     void Build();
-    Locus Locate(double s) const;
+    std::size_t SpanAt(double s, Cursor& cursor) const;
+    Locus Locate(double s, Cursor& cursor) const;
+    Locus LocateByCubic(std::size_t span, double s) const;
+    Locus LocateByNewton(std::size_t span, double s) const;
     Vec PointAt(const Locus& at) const;
     Vec DerivativeAt(const Locus& at) const;
     double SpeedAt(std::size_t segment, double u) const;
@@ -86,6 +106,7 @@ private:
     std::vector<Segment> segments_;
     // Cumulative arc length at u = i / kSubdivisions of each segment, plus the total at the end.
     std::vector<double> table_;
+    std::vector<SpanSlopes> slopes_; // one per span of the table
     double length_ = 0.0;
     std::vector<engine::Vector3> samples_; // every kSampleSpacing metres (and the end)
     engine::Vector3 boundsMin_;

@@ -176,24 +176,11 @@ bool TrafficSystem::Anchor(Vector3& position) {
         return true;
     }
     // No player (a scene without a car): traffic gathers around the view instead.
-    if (engine::Camera* camera = MainCamera()) {
+    if (engine::Camera* camera = engine::Camera::Main(engine())) {
         position = camera->transform().position();
         return true;
     }
     return false;
-}
-
-engine::Camera* TrafficSystem::MainCamera() {
-    // Finding the main camera walks every object; the cameras switch rarely, so the answer is
-    // kept for a while, and dropped as soon as that camera stops drawing.
-    engine::Camera* camera = camera_.Get();
-    const std::int64_t frame = engine().time().frameCount();
-    if (camera == nullptr || !camera->isActiveAndEnabled() || frame >= cameraCheckFrame_) {
-        camera = engine::Camera::Main(engine());
-        camera_ = camera;
-        cameraCheckFrame_ = frame + kCameraCheckFrames;
-    }
-    return camera;
 }
 
 void TrafficSystem::UpdateObstacles() {
@@ -380,7 +367,8 @@ void TrafficSystem::PlaceKinematic(int index) {
         return;
     }
     Vector3 position, tangent;
-    network_->lane(car.lane).spline.Pose(car.s, position, tangent);
+    network_->lane(car.lane).spline.Pose(car.s, position, tangent,
+                                         slots_[static_cast<std::size_t>(index)].cursor);
     object->transform().SetPositionAndRotation(position, Quaternion::LookRotation(tangent));
 }
 
@@ -454,9 +442,10 @@ void TrafficSystem::DriveRigid(int index, float dt) {
         change = change.Normalized() * most;
     }
     const LaneSpline& spline = network_->lane(car.lane).spline;
-    const Vector3 tangent = spline.Tangent(car.s);
-    const float lift = engine::Mathf::Clamp(
-        (spline.Position(car.s).y - position.y) * kHeightResponse, -10.0f, 10.0f);
+    Vector3 onLane, tangent;
+    spline.Pose(car.s, onLane, tangent, slot.cursor);
+    const float lift =
+        engine::Mathf::Clamp((onLane.y - position.y) * kHeightResponse, -10.0f, 10.0f);
     const Vector3 next = flat + change;
     body->SetVelocity({next.x, lift, next.z});
     const float climb = engine::Mathf::Clamp(tangent.y, -0.99f, 0.99f);
@@ -531,7 +520,7 @@ void TrafficSystem::Update() {
         playerVelocity_ = Vector3::Zero;
     }
     view_ = ViewVolume();
-    if (engine::Camera* camera = MainCamera()) {
+    if (engine::Camera* camera = engine::Camera::Main(engine())) {
         view_ = ViewVolume::Of(*camera, settings.viewAspect, settings.viewDistance);
     }
     Vector3 anchor;

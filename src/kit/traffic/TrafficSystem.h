@@ -16,7 +16,6 @@
 #include <vector>
 
 namespace engine {
-class Camera;
 class Collider;
 class Engine;
 class GameObject;
@@ -100,7 +99,8 @@ private:
         engine::Ref<engine::Rigidbody> body;
         std::vector<engine::Ref<engine::Collider>> colliders;
         bool rigid = false;
-        float yaw = 0.0f; // degrees, while rigid
+        float yaw = 0.0f;          // degrees, while rigid
+        LaneSpline::Cursor cursor; // where its lane was last looked up
     };
     // A lane within spawning reach, and where the player is along it.
     struct LaneView {
@@ -108,10 +108,7 @@ private:
         float s = 0.0f;
     };
 
-    static constexpr std::int64_t kCameraCheckFrames = 30;
-
     engine::Transform* ResolvePlayer();
-    engine::Camera* MainCamera();
     bool Anchor(engine::Vector3& position);
     void ResizePool();
     engine::GameObject* CreateCar(int variant);
@@ -138,8 +135,6 @@ private:
     int variants_ = 1;
     int count_ = 0;
     ViewVolume view_;
-    engine::Ref<engine::Camera> camera_;
-    std::int64_t cameraCheckFrame_ = 0;
     std::int64_t playerSearchFrame_ = -1;
     std::vector<LaneView> laneViews_;
     engine::Vector3 playerVelocity_;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,61 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalPose) {
         object.SetParent(nullptr, worldStays);
         EXPECT_EQ(object.parent(), nullptr);
         EXPECT_TRUE(VectorNear(object.position(), {12.0f, 1.0f, 0.0f}));
+    }
+}
+
+// Systems that cache world poses rely on the count: a move anywhere above must reach the whole
+// subtree, and a value that changes nothing must not.
+TEST_F(TransformTest, ChangeCountGrowsForEveryMoveAtOrAboveAndOnlyThen) {
+    Transform& root = Make("Root")->transform();
+    Transform& middle = Make("Middle", &root)->transform();
+    Transform& leaf = Make("Leaf", &middle)->transform();
+    Transform& aside = Make("Aside")->transform();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool leafChanges;
+    };
+    const std::vector<Case> cases = {
+        {"root moved",
+         [&] {
+             root.SetPosition({1, 0, 0});
+         },
+         true},
+        {"middle turned",
+         [&] {
+             middle.SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"root scaled",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"middle re-parented", [&] { middle.SetParent(&aside, false); }, true},
+        {"new parent moved",
+         [&] {
+             aside.Translate({0, 1, 0});
+         },
+         true},
+        {"leaf rotated in place",
+         [&] {
+             leaf.Rotate({0, 10, 0});
+         },
+         true},
+        {"same position again", [&] { root.SetPosition(root.position()); }, false},
+        {"same local pose again", [&] { middle.SetLocalPosition(middle.localPosition()); }, false},
+        {"the old parent moved",
+         [&] {
+             root.SetPosition({5, 0, 0});
+         },
+         false},
+        {"the leaf's order among siblings", [&] { leaf.SetAsFirstSibling(); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = leaf.changeCount();
+        c.change();
+        EXPECT_EQ(leaf.changeCount() != before, c.leafChanges) << c.name;
     }
 }
 

@@ -57,6 +57,33 @@ TEST(CameraTest, MainPrefersTheFirstEnabledTaggedCameraThenAnyEnabledOne) {
     }
 }
 
+// The engine keeps the enabled cameras, so every answer must follow changes made after the
+// question was last asked.
+TEST(CameraTest, MainFollowsCamerasSwitchedRetaggedAndDestroyedAfterItWasAsked) {
+    Engine engine{{.echoLog = false}};
+    Camera* first = engine.CreateObject("First")->AddComponent<Camera>();
+    Camera* second = engine.CreateObject("Second")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(engine), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(engine), second);
+    first->SetEnabled(true); // back in its place by creation, not at the end
+    EXPECT_EQ(Camera::Main(engine), first);
+    second->gameObject().SetTag(std::string(Camera::kMainCameraTag));
+    EXPECT_EQ(Camera::Main(engine), second);
+    second->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(engine), first);
+    second->gameObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(engine), second);
+    engine.Destroy(&second->gameObject());
+    engine.RunFrame();
+    EXPECT_EQ(Camera::Main(engine), first);
+    engine.Destroy(first);
+    engine.RunFrame();
+    EXPECT_EQ(Camera::Main(engine), nullptr);
+    Camera* late = engine.CreateObject("Late")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(engine), late);
+}
+
 TEST(CameraTest, FieldOfViewIsClampedAndNonFiniteRefused) {
     Engine engine({.echoLog = false});
     auto* camera = engine.CreateObject("Camera")->AddComponent<Camera>();

@@ -91,6 +91,28 @@ TEST(LaneSplineTest, DistanceAlongTheLaneIsExactToOneCentimetre) {
               << " mm\n";
 }
 
+// A cursor only saves searching: driving on, jumping back, wrapping around a loop, or coming
+// from another lane, every look-up gives the very bits a fresh look-up gives.
+TEST(LaneSplineTest, LookUpsFromACursorGiveTheSameBitsAsFreshOnes) {
+    const LaneSpline loop(Circle(40.0f, 9), true);
+    const LaneSpline other({{0, 0, 0}, {0, 0, 300}, {50, 0, 400}}, false);
+    LaneSpline::Cursor cursor;
+    (void)other.Position(390.0f, cursor); // a cursor left by another lane, far along it
+    std::vector<float> walk;
+    for (float s = -3.0f; s < 2.2f * loop.Length(); s += 0.7f) {
+        walk.push_back(s); // driving on, around the loop twice
+    }
+    walk.insert(walk.end(), {5.0f, 200.0f, 1.0f, 1e9f, -1e9f, loop.Length(), 0.0f});
+    for (const float s : walk) {
+        Vector3 position, tangent, fresh, freshTangent;
+        loop.Pose(s, position, tangent, cursor);
+        loop.Pose(s, fresh, freshTangent);
+        ASSERT_TRUE(position == fresh && tangent == freshTangent) << "at s = " << s;
+        ASSERT_TRUE(loop.Position(s, cursor) == fresh) << "at s = " << s;
+        ASSERT_TRUE(loop.Tangent(s, cursor) == freshTangent) << "at s = " << s;
+    }
+}
+
 TEST(LaneSplineTest, WrapsClosedLanesAndClampsOpenOnes) {
     const LaneSpline loop(Circle(50.0f, 12), true);
     const float length = loop.Length();

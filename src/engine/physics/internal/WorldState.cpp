@@ -505,6 +505,7 @@ void WorldState::AddOwnObject(ColliderSlot& slot) {
     const Transform& transform = slot.collider->transform();
     slot.position = transform.TransformPoint(desc.center);
     slot.rotation = transform.rotation();
+    slot.seenChanges = transform.changeCount();
     object->setWorldTransform(ToBt(slot.position, slot.rotation));
     world_->addCollisionObject(object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
@@ -544,6 +545,9 @@ void WorldState::RemoveOwnObject(ColliderSlot& slot) {
 
 void WorldState::SyncOwnObject(ColliderSlot& slot) {
     const Transform& transform = slot.collider->transform();
+    if (!slot.shapeDirty && transform.changeCount() == slot.seenChanges) {
+        return;
+    }
     if (slot.shapeDirty || transform.lossyScale() != slot.shapeScale) {
         RemoveOwnObject(slot);
         if (BuildShape(slot)) {
@@ -551,6 +555,7 @@ void WorldState::SyncOwnObject(ColliderSlot& slot) {
         }
         return;
     }
+    slot.seenChanges = transform.changeCount();
     ShapeDesc desc;
     slot.collider->Describe(desc);
     const Vector3 position = transform.TransformPoint(desc.center);
@@ -757,6 +762,7 @@ void WorldState::RebuildBody(BodySlot& slot) {
         ShapeDesc desc;
         solid->collider->Describe(desc);
         RelativePose(*solid->collider, top, desc.center, solid->position, solid->rotation);
+        solid->seenChanges = solid->collider->transform().changeCount();
         totalVolume += solid->volume;
         weighted += solid->position * solid->volume;
     }
@@ -860,12 +866,15 @@ void WorldState::BodyShapeChanged(Rigidbody& rigidbody) {
 void WorldState::SyncBody(BodySlot& slot) {
     Rigidbody& rigidbody = *slot.rigidbody;
     const Transform& transform = rigidbody.transform();
-    const Vector3 position = transform.position();
-    const Quaternion rotation = transform.rotation();
-    if (position != slot.syncedPosition || rotation != slot.syncedRotation) {
-        TeleportBody(slot, position, rotation); // moved by code since the last step
-        slot.syncedPosition = position;
-        slot.syncedRotation = rotation;
+    if (transform.changeCount() != slot.seenChanges) {
+        slot.seenChanges = transform.changeCount();
+        const Vector3 position = transform.position();
+        const Quaternion rotation = transform.rotation();
+        if (position != slot.syncedPosition || rotation != slot.syncedRotation) {
+            TeleportBody(slot, position, rotation); // moved by code since the last step
+            slot.syncedPosition = position;
+            slot.syncedRotation = rotation;
+        }
     }
     if (slot.movePosition || slot.moveRotation) {
         const Vector3 target = slot.movePosition.value_or(BodyPosition(slot));
@@ -881,7 +890,9 @@ void WorldState::SyncBody(BodySlot& slot) {
     }
 
     for (const ColliderSlot* solid : slot.solids) {
-        if (solid->shapeDirty || solid->collider->transform().lossyScale() != solid->shapeScale) {
+        const Transform& own = solid->collider->transform();
+        if (solid->shapeDirty ||
+            (own.changeCount() != solid->seenChanges && own.lossyScale() != solid->shapeScale)) {
             slot.structureDirty = true;
         }
     }
@@ -891,6 +902,11 @@ void WorldState::SyncBody(BodySlot& slot) {
         // Child colliders moved by code (a door that opens) move within the compound.
         bool moved = false;
         for (ColliderSlot* solid : slot.solids) {
+            const std::uint64_t changes = solid->collider->transform().changeCount();
+            if (changes == solid->seenChanges) {
+                continue;
+            }
+            solid->seenChanges = changes;
             ShapeDesc desc;
             solid->collider->Describe(desc);
             Vector3 local;
@@ -967,7 +983,10 @@ void WorldState::SyncPoses(std::vector<PairEvent>& exits) {
             }
             continue;
         }
-        if (FindBody(*slot.collider) != slot.body) {
+        // Bodies that join or leave re-home their colliders at once; what is left is a
+        // collider that moved to another parent, which its change count shows.
+        const bool moved = slot.collider->transform().changeCount() != slot.seenChanges;
+        if (moved && FindBody(*slot.collider) != slot.body) {
             Rehome(slot, exits);
             continue;
         }
@@ -1053,6 +1072,11 @@ void WorldState::SyncAfterStep() {
         }
         slot->syncedPosition = transform.position();
         slot->syncedRotation = transform.rotation();
+        // The step moved the body and its solids with it, none of them within the body.
+        slot->seenChanges = transform.changeCount();
+        for (ColliderSlot* solid : slot->solids) {
+            solid->seenChanges = solid->collider->transform().changeCount();
+        }
     }
 }
 

@@ -81,6 +81,9 @@ struct ColliderSlot {
     // otherwise the world pose of the shape's centre.
     Vector3 position;
     Quaternion rotation;
+    // The transform's change count when that pose was taken: while it holds, nothing moved the
+    // collider (a body's own move, written back by the step, counts as seen for its solids).
+    std::uint64_t seenChanges = 0;
 };
 
 /// A rigid body in the world.
@@ -97,9 +100,10 @@ struct BodySlot {
     std::vector<ColliderSlot*> triggers;
 
     Vector3 centerOfMass; // local, unscaled: where the Bullet body's origin sits on the object
-    // The transform's world pose as last synchronised with the body.
+    // The transform's world pose as last synchronised with the body, and its change count then.
     Vector3 syncedPosition;
     Quaternion syncedRotation;
+    std::uint64_t seenChanges = 0;
 
     // Accumulated for the next step, in world axes.
     Vector3 force;
