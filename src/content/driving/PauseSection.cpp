@@ -274,6 +274,7 @@ void BuildLevelChooser(DrivingParts& parts, engine::Transform* menu, engine::Gam
     engine::Image* panel =
         OverlayPanel(parts, menu, "LevelChooser", {"Выбор уровня", "Choose a level"}, 400.0f,
                      {1920.0f, 1080.0f});
+    panel->SetColor(ui::theme::kBackdrop);
     engine::Transform* area = &panel->transform();
     // A strip of cards of one readable size, as the lobby's: the scrollbar under it slides the
     // strip from its first card at the screen's left margin to its last at the right one, and
@@ -409,7 +410,7 @@ void BuildPauseMenu(DrivingParts& parts) {
     ui::OnClick(voidButton, pause, &game::PauseMen::PokazatInterface);
     engine::Button* showButton =
         ui::CaptionedButton(parts, &voidButton->transform(), "Button", "Показать интерфейс",
-                            "Show interface", {{-150.0f, -40.0f}, {260.0f, 50.0f}, {1.0f, 1.0f}});
+                            "Show interface", {{-190.0f, -45.0f}, {340.0f, 60.0f}, {1.0f, 1.0f}});
     showButton->gameObject().GetComponent<engine::Image>()->SetColor(kFaintButton);
     ui::OnClick(showButton, pause, &game::PauseMen::PokazatInterface);
     voidButton->gameObject().SetActive(false);
