@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/Script.h"
 #include "content/LayoutCheck.h"
+#include "content/levels/LevelTable.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/PrefStore.h"
 
@@ -47,6 +48,15 @@ const std::string kSettle = "frames 20\n";
 
 std::string Press(const std::string& path) {
     return "press " + path + "\n" + kSettle;
+}
+
+// A line that puts the player's car in level `level`'s bay, where it parks.
+std::string ParkIn(int level) {
+    const levels::Pose& bay = levels::Levels()[static_cast<std::size_t>(level)].bay;
+    std::ostringstream line;
+    line << "place #Player " << bay.position.x << " " << bay.position.y << " " << bay.position.z
+         << " " << bay.yaw << "\n";
+    return line.str();
 }
 
 const std::string kShowroom = "Canvas/Pages/Garage/Showroom/";
@@ -95,6 +105,69 @@ std::vector<Walk> Walks() {
                                                    Press("Canvas/SelectButtons/Next")});
         walks.push_back(std::move(garage));
     }
+
+    // The driving scenes: a player with the starter car, on quiet roads.
+    const std::vector<Pref> driver{{"SL", 1},           {"LoadingFlag1", 1}, {"FirstRun", 3},
+                                   {"Car0", 3},         {"CarID", 0},        {"trafficCount", 0},
+                                   {"SuccessLevels", 8}};
+    const std::string pause = Press("Canvas/PauseButton");
+    const std::string resume = Press("Canvas/PauseMenu/Close");
+    walks.push_back(
+        {"FreeRide",
+         driver,
+         {{"driving", "load 1\n" + kSettle},
+          {"traffic panel", Press("Canvas/Traffic")},
+          {"paused", Press("Canvas/TrafficPanel/Close") + pause},
+          {"level chooser", Press("Canvas/PauseMenu/Levels")},
+          {"level chooser scrolled", "slide Canvas/PauseMenu/LevelChooser/Scrollbar 1\n" + kSettle},
+          {"interface hidden",
+           Press("Canvas/PauseMenu/LevelChooser/Back") + resume + Press("Canvas/HideInterface")},
+          {"buttons scheme", Press("Canvas/ShowInterface") + pause +
+                                 Press("Canvas/PauseMenu/Controls/Option1") + resume},
+          {"tilt scheme", pause + Press("Canvas/PauseMenu/Controls/Option2") +
+                              Press("Canvas/PauseMenu/Throttle/Option1") + resume}}});
+    std::vector<Pref> timed = driver;
+    timed.push_back({"LevelID", 5});
+    walks.push_back(
+        {"ParkingLevel",
+         timed,
+         {{"driving", "load 1\n" + kSettle},
+          {"paused", pause},
+          {"interface hidden", resume + Press("Canvas/HideInterface")},
+          {"failed", Press("Canvas/ShowInterface") +
+                         "contact #Player FreeRide/Levels/Level5/Obstacles/Cone0 begin\n" +
+                         kSettle},
+          {"finished", Press("Canvas/Levels/Level5/FailedMenu/Retry") + "frames 3\n" + ParkIn(5) +
+                           "wait 4.5\n" + kSettle}}});
+    // The longest level name, and the course with its clock.
+    for (const int level : {6, 8}) {
+        std::vector<Pref> chosen = driver;
+        chosen.push_back({"LevelID", level});
+        walks.push_back({level == 6 ? "CourseLevel" : "LongNamedLevel",
+                         chosen,
+                         {{"driving", "load 1\n" + kSettle}}});
+    }
+    walks.push_back({"RankedSummer",
+                     driver,
+                     {{"driving", "load 3\n" + kSettle},
+                      {"paused", pause},
+                      {"interface hidden", resume + Press("Canvas/HideInterface")},
+                      {"won", Press("Canvas/ShowInterface") +
+                                  "trigger PassSummer/Finish #Player enter\nwait 3\n"}}});
+    std::string crashes;
+    for (int car = 0; car < 4; ++car) {
+        crashes += "contact #Player PassWinter/Traffic/TrafficCar" + std::to_string(car) +
+                   " begin\nwait 1.2\n";
+    }
+    // A run with traffic to crash into starts from the lobby's ranked menu, which sets it.
+    const std::string winter = "Canvas/Pages/Play/RankedMenu/Winter/";
+    walks.push_back(
+        {"RankedWinter",
+         driver,
+         {{"driving", "press Canvas/Menu/Play\npress Canvas/Pages/Play/Ranked\nslide " + winter +
+                          "Slider 10\npress " + winter + "Start\nframes 1\n" + kSettle},
+          {"paused", pause},
+          {"lost", resume + crashes + "wait 3\n"}}});
     return walks;
 }
 

@@ -13,10 +13,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,74 @@ TEST_F(PauseMenuPlay, RankedRunsHaveNoLevelChooser) {
     Play("load 3\nframes 2\n");
     EXPECT_EQ(engine().FindByPath("Canvas/PauseMenu/Levels"), nullptr);
     EXPECT_NE(engine().FindByPath("Canvas/PauseMenu/Retry"), nullptr);
+}
+
+// Each control scheme shows its own widgets, which steer the car, and so do the pedals beside
+// the throttle; a scheme picked in the pause menu swaps the widgets at once.
+TEST_F(PauseMenuPlay, EachSchemeShowsItsWidgetsAndTheyDriveTheCar) {
+    const std::string steering = "Canvas/Pedals/Steering/";
+    struct Case {
+        int scheme;
+        const char* shown;
+        std::string steer; // script lines that steer full left, or none
+    };
+    const Case cases[] = {
+        {0, "Wheel", "pointer down " + steering + "Wheel\ndrag " + steering + "Wheel -400 0\n"},
+        {1, "Buttons", "pointer down " + steering + "Buttons/Left\n"},
+        {2, "Tilt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scheme " + std::to_string(c.scheme));
+        Launch({{"SL", 1},
+                {"LoadingFlag1", 1},
+                {"FirstRun", 3},
+                {"Car0", 3},
+                {"CarID", 0},
+                {"ControllType", c.scheme}});
+        Play("load 1\nframes 3\n");
+        for (const char* widget : {"Wheel", "Buttons", "Tilt"}) {
+            const engine::GameObject* object = engine().FindByPath(steering + widget);
+            ASSERT_NE(object, nullptr) << widget;
+            EXPECT_EQ(object->activeSelf(), std::string(widget) == c.shown) << widget;
+        }
+        engine::GameObject* car = engine().FindWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        const auto* controls = car->GetComponent<kit::vehicle::OnScreenControls>();
+        ASSERT_NE(controls, nullptr);
+        if (!c.steer.empty()) {
+            Play(c.steer + "frames 1\n");
+            EXPECT_FLOAT_EQ(controls->output().steer, -1.0f);
+        }
+        Play("pointer down Canvas/Pedals/Brake\npointer down Canvas/Pedals/Handbrake\nframes 1\n");
+        EXPECT_FLOAT_EQ(controls->output().brake, 1.0f);
+        EXPECT_TRUE(controls->output().handbrake);
+        Play("pointer up Canvas/Pedals/Brake\npointer up Canvas/Pedals/Handbrake\nframes 1\n");
+        EXPECT_FLOAT_EQ(controls->output().brake, 0.0f);
+        EXPECT_FALSE(controls->output().handbrake);
+    }
+    Play("press Canvas/PauseButton\npress Canvas/PauseMenu/Controls/Option1\n"
+         "expect active " +
+         steering + "Buttons true\nexpect active " + steering + "Tilt false\n");
+}
+
+// The gauges read the car being driven: its speed in whole km/h and, on the dials' needles,
+// its speed and its engine speed.
+TEST_F(PauseMenuPlay, TheGaugesFollowTheCar) {
+    Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
+    Play("load 1\nframes 2\naxis pad-throttle 1\nwait 3\n");
+    const auto* car = kit::vehicle::VehicleController::Active();
+    ASSERT_NE(car, nullptr);
+    ASSERT_GT(car->speedKmh(), 10.0f);
+    const auto* kmh = engine().FindByPath("Canvas/Gauges/Speedometer/Kmh");
+    const auto* speed = engine().FindByPath("Canvas/Gauges/Speedometer");
+    const auto* revs = engine().FindByPath("Canvas/Gauges/Tahometer");
+    ASSERT_TRUE(kmh != nullptr && speed != nullptr && revs != nullptr);
+    EXPECT_EQ(kmh->GetComponent<engine::Text>()->text(),
+              std::to_string(static_cast<int>(car->speedKmh())));
+    EXPECT_NEAR(speed->GetComponent<engine::Image>()->fillAmount(), car->speedKmh() / 240.0f,
+                1e-4f);
+    EXPECT_NEAR(revs->GetComponent<engine::Image>()->fillAmount(),
+                std::clamp(car->engineRpm(), 800.0f, 7000.0f) / 8000.0f, 1e-4f);
 }
 
 } // namespace

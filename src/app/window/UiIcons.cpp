@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -132,32 +133,77 @@ void DrawCoin(const ImVec2& centre, float size, float alpha, ImDrawList& list) {
                          IM_COL32(255, 236, 160, a), 10);
 }
 
-void DrawDial(const ImVec2& min, const ImVec2& max, float fraction, bool redZone, float alpha,
+void DrawDial(const ImVec2& min, const ImVec2& max, float fraction,
+              const content::ui::theme::DialScale& scale, const ImFont& font, float alpha,
               ImDrawList& list) {
     const float r = std::min(max.x - min.x, max.y - min.y) * 0.48f;
     const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     const auto a = static_cast<int>(255.0f * std::clamp(alpha, 0.0f, 1.0f));
+    const ImU32 ink = IM_COL32(230, 232, 238, a);
+    const ImU32 red = IM_COL32(235, 60, 50, a);
     list.AddCircleFilled(c, r, IM_COL32(16, 18, 24, a * 9 / 10), 48);
-    list.AddCircle(c, r, IM_COL32(230, 232, 238, a), 48, std::max(r * 0.04f, 1.5f));
-    // The sweep runs clockwise from lower left (225 degrees) to lower right (-45 degrees).
+    list.AddCircle(c, r, ink, 48, std::max(r * 0.04f, 1.5f));
+    // The sweep runs clockwise from lower left (135 degrees below the right) to lower right,
+    // leaving the bottom open for the readout and the caption.
     constexpr float kStart = 0.75f * std::numbers::pi_v<float>;
     constexpr float kSweep = 1.5f * std::numbers::pi_v<float>;
-    constexpr int kTicks = 10;
-    for (int i = 0; i <= kTicks; ++i) {
-        const float t = static_cast<float>(i) / kTicks;
+    const int intervals = std::max(scale.intervals, 1);
+    const int ticks = intervals * 2;
+    if (scale.redFrom < 1.0f) {
+        list.PathArcTo(c, r * 0.86f, kStart + kSweep * std::max(scale.redFrom, 0.0f),
+                       kStart + kSweep, 16);
+        list.PathStroke(red, 0, std::max(r * 0.1f, 2.0f));
+    }
+    const float numberSize = std::max(r * 0.2f, 8.0f);
+    for (int i = 0; i <= ticks; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(ticks);
         const float angle = kStart + kSweep * t;
+        const float cosA = std::cos(angle);
+        const float sinA = std::sin(angle);
         const bool major = i % 2 == 0;
         const float inner = r * (major ? 0.74f : 0.82f);
-        const ImU32 tick =
-            redZone && t > 0.79f ? IM_COL32(235, 60, 50, a) : IM_COL32(230, 232, 238, a);
-        list.AddLine({c.x + inner * std::cos(angle), c.y + inner * std::sin(angle)},
-                     {c.x + r * 0.92f * std::cos(angle), c.y + r * 0.92f * std::sin(angle)}, tick,
-                     std::max(r * (major ? 0.05f : 0.03f), 1.0f));
+        list.AddLine({c.x + inner * cosA, c.y + inner * sinA},
+                     {c.x + r * 0.92f * cosA, c.y + r * 0.92f * sinA},
+                     t > scale.redFrom ? red : ink, std::max(r * (major ? 0.05f : 0.03f), 1.0f));
+        if (!major) {
+            continue;
+        }
+        const std::string number = std::to_string(i / 2 * scale.step);
+        const ImVec2 size = font.CalcTextSizeA(numberSize, FLT_MAX, 0.0f, number.c_str());
+        const float at = r * 0.56f;
+        list.AddText(&font, numberSize,
+                     {c.x + at * cosA - size.x * 0.5f, c.y + at * sinA - size.y * 0.5f}, ink,
+                     number.c_str());
     }
     const float needle = kStart + kSweep * std::clamp(fraction, 0.0f, 1.0f);
-    list.AddLine(c, {c.x + r * 0.8f * std::cos(needle), c.y + r * 0.8f * std::sin(needle)},
-                 IM_COL32(255, 153, 31, a), std::max(r * 0.06f, 1.5f));
-    list.AddCircleFilled(c, r * 0.09f, IM_COL32(255, 153, 31, a), 16);
+    const ImU32 orange = IM_COL32(255, 153, 31, a);
+    list.AddLine({c.x - r * 0.15f * std::cos(needle), c.y - r * 0.15f * std::sin(needle)},
+                 {c.x + r * 0.84f * std::cos(needle), c.y + r * 0.84f * std::sin(needle)}, orange,
+                 std::max(r * 0.05f, 1.5f));
+    list.AddCircleFilled(c, r * 0.09f, orange, 16);
+}
+
+void DrawSteeringWheel(const ImVec2& min, const ImVec2& max, float turn, unsigned color,
+                       unsigned accent, ImDrawList& list) {
+    const Square s = SquareIn(min, max);
+    const ImVec2 c = s.At(0.5f, 0.5f);
+    const float angle = std::clamp(turn, -1.0f, 1.0f) * 0.5f * std::numbers::pi_v<float>;
+    // A point at `radius` (a share of the side) in the direction `towards`, measured clockwise
+    // from straight up, on the turned wheel.
+    const auto spoke = [&](float towards, float radius) {
+        const float a = towards + angle;
+        return ImVec2(c.x + s.Len(radius) * std::sin(a), c.y - s.Len(radius) * std::cos(a));
+    };
+    const ImU32 dark = IM_COL32(20, 22, 28, 160);
+    list.AddCircleFilled(c, s.Len(0.46f), dark, 48);
+    list.AddCircle(c, s.Len(0.4f), color, 48, s.Len(0.1f));
+    const float half = 0.5f * std::numbers::pi_v<float>;
+    for (const float towards : {-half, half, std::numbers::pi_v<float>}) {
+        list.AddLine(c, spoke(towards, 0.36f), color, s.Len(0.08f));
+    }
+    list.AddCircleFilled(c, s.Len(0.12f), color, 20);
+    // The mark at the top shows how far the wheel is turned.
+    list.AddLine(spoke(0.0f, 0.33f), spoke(0.0f, 0.47f), accent, s.Len(0.08f));
 }
 
 bool DrawIcon(std::string_view sprite, const ImVec2& min, const ImVec2& max, unsigned color,
@@ -265,12 +311,7 @@ bool DrawIcon(std::string_view sprite, const ImVec2& min, const ImVec2& max, uns
         return true;
     }
     if (sprite == theme::kSteeringWheel) {
-        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.42f), color, 48, s.Len(0.09f));
-        list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.1f), color, 16);
-        Line(list, s, 0.5f, 0.5f, 0.1f, 0.5f, color, 0.08f);
-        Line(list, s, 0.5f, 0.5f, 0.9f, 0.5f, color, 0.08f);
-        Line(list, s, 0.5f, 0.5f, 0.5f, 0.9f, color, 0.08f);
-        Rect(list, s, 0.46f, 0.06f, 0.54f, 0.14f, accent);
+        DrawSteeringWheel(min, max, 0.0f, color, accent, list);
         return true;
     }
     if (sprite == theme::kArrowLeft || sprite == theme::kArrowRight) {

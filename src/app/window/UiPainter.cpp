@@ -92,9 +92,10 @@ void DrawImage(const engine::Image& image, const Box& box, float alpha, const Sh
     const ImU32 tint = ToImGui(Shaded(image.color(), shade), alpha);
     if (!sprite.empty()) {
         const ImU32 accent = ToImGui(Shaded(theme::kAccent, shade), alpha);
-        if (sprite == theme::kSpeedDial || sprite == theme::kRevDial) {
-            DrawDial(box.min, box.max, image.fillAmount(), sprite == theme::kRevDial,
-                     alpha * shade.alpha, list);
+        if (sprite == theme::kSteeringWheel && widget) {
+            // The wheel is its own face; its fill amount is how far it is turned, half straight.
+            DrawSteeringWheel(box.min, box.max, image.fillAmount() * 2.0f - 1.0f,
+                              ToImGui(Shaded(theme::kText, shade), alpha), accent, list);
             return;
         }
         if (widget) {
@@ -392,9 +393,21 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, const ScreenMappin
         const bool widget = object.GetComponent<engine::Selectable>() != nullptr;
 
         for (const engine::Image* image : object.GetComponents<engine::Image>()) {
-            if (image->enabled()) {
-                DrawImage(*image, box, alpha, shade, widget, list);
+            if (!image->enabled()) {
+                continue;
             }
+            const bool speed = image->sprite() == theme::kSpeedDial;
+            if (speed || image->sprite() == theme::kRevDial) {
+                // The numbers are sized from the dial, as its ticks are.
+                const float numbers = std::min(box.Width(), box.Height()) * 0.1f;
+                if (const ImFont* font = FontFor(numbers)) {
+                    DrawDial(box.min, box.max, image->fillAmount(),
+                             speed ? theme::kSpeedScale : theme::kRevScale, *font,
+                             alpha * shade.alpha, list);
+                }
+                continue;
+            }
+            DrawImage(*image, box, alpha, shade, widget, list);
         }
         for (const engine::Slider* slider : object.GetComponents<engine::Slider>()) {
             if (slider->enabled()) {

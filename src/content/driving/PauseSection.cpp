@@ -1,5 +1,7 @@
 #include "content/common/LevelCards.h"
 #include "content/driving/DrivingParts.h"
+#include "content/ui/OnScreenCards.h"
+#include "content/ui/Theme.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/log/Log.h"
@@ -10,7 +12,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/hud/DrivableCar.h"
 #include "game/hud/PauseMen.h"
+#include "game/hud/SpeedometrLerp.h"
 #include "game/lobby/LevelLoader.h"
 #include "game/lobby/LevelSelect.h"
 #include "game/ranked/PerevallWinOrLose.h"
@@ -18,20 +25,26 @@
 #include "kit/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 
 // The pause overlay of a driving scene. The pause button and the hide-interface button are the
-// interface entries the overlay covers; the throttle pedals, the gauges and the mode's own
+// interface entries the overlay covers; the driving controls, the gauges and the mode's own
 // interface are interface entries too, so the screenshot mode clears them with the rest. Each
-// option button carries its highlight mark
-// ("Mark") as a child, shown on the option in use. In a scene that holds levels the overlay
-// also opens the level chooser, which covers the overlay until it is left or a level launched.
+// option button carries its highlight mark ("Mark") as a child, shown on the option in use. In a
+// scene that holds levels the overlay also opens the level chooser, which covers the overlay until
+// it is left or a level launched.
 
 namespace content::driving {
 
 namespace {
+
+namespace theme = ui::theme;
 
 // The on-screen controls of the car being driven, or null when no car is.
 kit::vehicle::OnScreenControls* DrivenControls() {
@@ -58,8 +71,12 @@ void HoldToDrive(engine::Button* pedal, Press press) {
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
 constexpr engine::Color kMark{1.0f, 0.75f, 0.1f, 0.9f};
-constexpr engine::Color kGauge{0.1f, 0.1f, 0.12f, 0.8f};
 constexpr engine::Color kFaintButton{0.05f, 0.06f, 0.08f, 0.35f};
+constexpr engine::Color kTrack{0.2f, 0.22f, 0.26f, 1.0f};
+// The level chooser's cards: as wide as a level's name needs, six in view at once.
+constexpr engine::Vector2 kChooserCard{270.0f, 180.0f};
+constexpr float kChooserSpacing = 300.0f;
+constexpr float kChooserMargin = 40.0f;
 
 struct Caption {
     const char* russian;
@@ -95,13 +112,125 @@ void OptionRow(DrivingParts& parts, engine::Transform* menu, game::PauseMen* pau
     }
 }
 
+// A dial of the gauges: its drawing, its name along its open bottom, and its needle, which
+// carries the reading of the car.
 engine::GameObject* Gauge(DrivingParts& parts, engine::Transform* gauges, const char* name,
-                          Caption caption, const ui::Rect& rect) {
+                          std::string_view dial, Caption caption, const ui::Rect& rect,
+                          bool speed) {
     engine::Image* gauge = ui::Picture(parts.engine, gauges, name, rect);
-    gauge->SetColor(kGauge);
-    ui::TranslatedLabel(parts.engine, &gauge->transform(), "Caption", caption.russian,
-                        caption.english, parts.texts, {{0.0f, 0.0f}, {240.0f, 60.0f}});
+    gauge->SetSprite(std::string(dial));
+    gauge->SetFillAmount(0.0f);
+    // Read, never pressed: a tap on a gauge reaches whatever lies under it.
+    gauge->SetRaycastTarget(false);
+    engine::Transform* area = &gauge->transform();
+    const float side = rect.size.y;
+    engine::GameObject* label =
+        ui::TranslatedLabel(parts.engine, area, "Caption", caption.russian, caption.english,
+                            parts.texts, {{0.0f, -side * 0.31f}, {side * 0.56f, 30.0f}});
+    ui::StyleText(*label, theme::kSmallText, theme::kMutedText);
+    auto* needle =
+        ui::Panel(parts.engine, area, "Needle", {{0.0f, 0.0f}, {side * 0.1f, side * 0.1f}})
+            ->AddComponent<game::SpeedometrLerp>();
+    // The dial's needle shows the revs: the bar stays where it is.
+    needle->_maxPosition = needle->_minPosition;
+    if (speed) {
+        needle->speedDial = gauge;
+        needle->speedDialTop = theme::kSpeedDialTop;
+        engine::Text* kmh = ui::Label(parts.engine, area, "Kmh", "0",
+                                      {{0.0f, -side * 0.17f}, {side * 0.4f, 44.0f}});
+        kmh->SetFontSize(theme::kPriceText);
+        needle->KMH = kmh;
+    } else {
+        needle->revDial = gauge;
+        needle->revDialTop = theme::kRevDialTop;
+    }
     return &gauge->gameObject();
+}
+
+// A control held down to drive: a button face with its drawing above its caption.
+engine::Button* HeldControl(DrivingParts& parts, engine::Transform* parent, const char* name,
+                            std::string_view sprite, Caption caption, const ui::Rect& rect) {
+    engine::Button* button = ui::Button(parts.engine, parent, name, rect);
+    const float captionHeight = 34.0f;
+    const float side = std::min(rect.size.x, rect.size.y - captionHeight) * 0.78f;
+    ui::Icon(parts.engine, &button->transform(), sprite,
+             {{0.0f, captionHeight * 0.5f}, {side, side}});
+    engine::GameObject* label =
+        ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", caption.russian,
+                            caption.english, parts.texts,
+                            {{0.0f, -rect.size.y * 0.5f + captionHeight * 0.5f + 6.0f},
+                             {rect.size.x - 12.0f, captionHeight}});
+    ui::StyleText(*label, theme::kSmallText, theme::kText);
+    return button;
+}
+
+// The steering wheel: dragged sideways it turns, up to a quarter turn each way over
+// `kWheelTravel` reference pixels; let go, it springs back straight.
+constexpr float kWheelTravel = 220.0f;
+
+void SteeringWheel(DrivingParts& parts, engine::Transform* parent, const ui::Rect& rect,
+                   engine::GameObject*& made) {
+    engine::Button* wheel = ui::Button(parts.engine, parent, "Wheel", rect);
+    engine::Image* face = wheel->gameObject().GetComponent<engine::Image>();
+    face->SetSprite(std::string(theme::kSteeringWheel));
+    face->SetFillAmount(0.5f);
+    auto* events = wheel->gameObject().AddComponent<engine::PointerEvents>();
+    const engine::Ref<engine::Image> drawn(face);
+    auto dragged = std::make_shared<float>(0.0f);
+    const auto steer = [drawn, dragged](float pixels) {
+        *dragged = std::isfinite(pixels) ? std::clamp(pixels, -kWheelTravel, kWheelTravel) : 0.0f;
+        const float turn = *dragged / kWheelTravel;
+        if (engine::Image* live = drawn.Get()) {
+            live->SetFillAmount(0.5f + 0.5f * turn);
+        }
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+            controls->SetSteeringWheel(turn);
+        }
+    };
+    events->onPointerDown.AddListener([steer](const engine::PointerEvent&) { steer(0.0f); });
+    events->onDrag.AddListener(
+        [steer, dragged](const engine::PointerEvent& e) { steer(*dragged + e.delta.x); });
+    events->onPointerUp.AddListener([steer](const engine::PointerEvent&) { steer(0.0f); });
+    made = &wheel->gameObject();
+}
+
+// The widgets of the three control schemes, in the bottom left corner, by scheme id: the
+// steering wheel, the left and right buttons, and the hint of the tilt. The car's controls show
+// the one of the scheme in use; until a car drives, that is the wheel, their first scheme.
+std::array<engine::GameObject*, 3> SchemeWidgets(DrivingParts& parts, engine::Transform* pedals) {
+    engine::Engine& engine = parts.engine;
+    std::array<engine::GameObject*, 3> widgets{};
+    engine::Transform* steering =
+        &ui::Panel(engine, pedals, "Steering", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})->transform();
+    SteeringWheel(parts, steering, {{250.0f, 240.0f}, {380.0f, 380.0f}, {0.0f, 0.0f}}, widgets[0]);
+
+    engine::GameObject* buttons =
+        ui::Panel(engine, steering, "Buttons", {{0.0f, 0.0f}, {1920.0f, 1080.0f}});
+    engine::Button* left =
+        HeldControl(parts, &buttons->transform(), "Left", theme::kArrowLeft, {"Влево", "Left"},
+                    {{160.0f, 160.0f}, {220.0f, 220.0f}, {0.0f, 0.0f}});
+    engine::Button* right =
+        HeldControl(parts, &buttons->transform(), "Right", theme::kArrowRight, {"Вправо", "Right"},
+                    {{400.0f, 160.0f}, {220.0f, 220.0f}, {0.0f, 0.0f}});
+    HoldToDrive(left, [](kit::vehicle::OnScreenControls& c, bool held) { c.SetLeftButton(held); });
+    HoldToDrive(right,
+                [](kit::vehicle::OnScreenControls& c, bool held) { c.SetRightButton(held); });
+    buttons->SetActive(false);
+    widgets[1] = buttons;
+
+    // The device steers; the hint only says so, and lets the pointer through.
+    engine::Image* tilt =
+        ui::Picture(engine, steering, "Tilt", {{250.0f, 170.0f}, {360.0f, 240.0f}, {0.0f, 0.0f}});
+    tilt->SetColor(theme::kPanel);
+    tilt->SetRaycastTarget(false);
+    ui::Icon(engine, &tilt->transform(), theme::kTilt, {{0.0f, 25.0f}, {150.0f, 150.0f}});
+    engine::GameObject* hint = ui::TranslatedLabel(
+        engine, &tilt->transform(), "Caption", "Наклоняйте устройство", "Tilt the device to steer",
+        parts.texts, {{0.0f, -80.0f}, {340.0f, 34.0f}});
+    ui::StyleText(*hint, theme::kSmallText, theme::kMutedText);
+    tilt->gameObject().SetActive(false);
+    widgets[2] = &tilt->gameObject();
+    return widgets;
 }
 
 engine::GameObject& LoadingOverlay(DrivingParts& parts) {
@@ -117,11 +246,11 @@ engine::GameObject& LoadingOverlay(DrivingParts& parts) {
     return overlay->gameObject();
 }
 
-// A backdrop of the overlay's size with a title at height `titleY`.
+// A backdrop of the overlay's size (or `size`) with a title at height `titleY`.
 engine::Image* OverlayPanel(DrivingParts& parts, engine::Transform* parent, const std::string& name,
-                            Caption title, float titleY) {
-    engine::Image* panel =
-        ui::Picture(parts.engine, parent, name, {{0.0f, 0.0f}, {1400.0f, 900.0f}});
+                            Caption title, float titleY,
+                            const engine::Vector2& size = {1400.0f, 900.0f}) {
+    engine::Image* panel = ui::Picture(parts.engine, parent, name, {{0.0f, 0.0f}, size});
     panel->SetColor(kBackdrop);
     ui::TranslatedLabel(parts.engine, &panel->transform(), "Title", title.russian, title.english,
                         parts.texts, {{0.0f, titleY}, {700.0f, 80.0f}});
@@ -141,27 +270,49 @@ void BuildLevelChooser(DrivingParts& parts, engine::Transform* menu, engine::Gam
     engine::Button* open = ui::CaptionedButton(parts, menu, "Levels", "Уровни", "Levels",
                                                {{0.0f, -370.0f}, {320.0f, 80.0f}});
 
+    // Over the whole screen, so that the strip of cards can run from edge to edge.
     engine::Image* panel =
-        OverlayPanel(parts, menu, "LevelChooser", {"Выбор уровня", "Choose a level"}, 330.0f);
+        OverlayPanel(parts, menu, "LevelChooser", {"Выбор уровня", "Choose a level"}, 400.0f,
+                     {1920.0f, 1080.0f});
+    panel->SetColor(ui::theme::kBackdrop);
     engine::Transform* area = &panel->transform();
-    // The cards share the panel's width; a long list gets narrower cards.
-    const float spacing = std::min(270.0f, 1340.0f / static_cast<float>(count));
-    const engine::Vector2 cardSize{spacing - 20.0f, 160.0f};
-    engine::Transform* cards =
-        &ui::Panel(engine, area, "Items", {{0.0f, 40.0f}, {1340.0f, 200.0f}})->transform();
+    // A strip of cards of one readable size, as the lobby's: the scrollbar under it slides the
+    // strip from its first card at the screen's left margin to its last at the right one, and
+    // cards past the screen's edge hide until it brings them in.
+    const float span = static_cast<float>(count - 1) * kChooserSpacing;
+    const float firstAt = -960.0f + kChooserMargin + kChooserCard.x * 0.5f;
+    const float atStart = firstAt + span * 0.5f;
+    const float travel = -2.0f * atStart;
+    engine::GameObject* items =
+        ui::Panel(engine, area, "Items", {{atStart, 80.0f}, {span + kChooserCard.x, 220.0f}});
+    items->AddComponent<ui::OnScreenCards>();
+    engine::Transform* cards = &items->transform();
     for (int level = 0; level < count; ++level) {
         const float x =
-            (static_cast<float>(level) - 0.5f * static_cast<float>(count - 1)) * spacing;
-        LevelCard(engine, *cards, level, {{x, 0.0f}, cardSize}, parts.texts);
+            (static_cast<float>(level) - 0.5f * static_cast<float>(count - 1)) * kChooserSpacing;
+        LevelCard(engine, *cards, level, {{x, 0.0f}, kChooserCard}, parts.texts);
     }
+    engine::Image* track =
+        ui::Picture(engine, area, "Scrollbar", {{0.0f, -80.0f}, {1000.0f, 30.0f}});
+    track->SetColor(kTrack);
+    auto* bar = track->gameObject().AddComponent<engine::Scrollbar>();
+    const float inView = (1920.0f - 2.0f * kChooserMargin) / (span + kChooserCard.x);
+    bar->SetSize(std::min(inView, 1.0f));
+    const engine::Ref<engine::UiRect> strip(items->GetComponent<engine::UiRect>());
+    bar->onValueChanged.AddListener(
+        engine::Ref<engine::Object>(strip), [strip, atStart, travel](float value) {
+            if (engine::UiRect* live = strip.Get()) {
+                live->SetAnchoredPosition({atStart + travel * value, 80.0f});
+            }
+        });
 
     auto* chooser = panel->gameObject().AddComponent<game::LevelSelect>();
     chooser->inGarage = false;
     chooser->loading = &loading;
     BindLevelCards(engine, parts.texts, *cards, *chooser);
-    LevelPlayButton(engine, parts.texts, *area, {{-180.0f, -300.0f}, {300.0f, 90.0f}}, *chooser);
+    LevelPlayButton(engine, parts.texts, *area, {{-180.0f, -320.0f}, {300.0f, 90.0f}}, *chooser);
     engine::Button* back = ui::CaptionedButton(parts, area, "Back", "Назад", "Back",
-                                               {{180.0f, -300.0f}, {300.0f, 90.0f}});
+                                               {{180.0f, -320.0f}, {300.0f, 90.0f}});
     ui::ShowOnClick(open, &panel->gameObject(), true);
     ui::ShowOnClick(back, &panel->gameObject(), false);
     panel->gameObject().SetActive(false);
@@ -198,16 +349,15 @@ void BuildPauseMenu(DrivingParts& parts) {
         ui::CaptionedButton(parts, canvas, "HideInterface", "Скрыть интерфейс", "Hide interface",
                             {{260.0f, -60.0f}, {280.0f, 80.0f}, {0.5f, 1.0f}});
     ui::OnClick(hide, pause, &game::PauseMen::ScritInterface);
-    // The pedals and the gauges each come as one entry of the interface, so that showing the
-    // interface again brings back the pedal of the throttle style and the gauges the player
-    // kept, not every one of them.
+    // The driving controls and the gauges each come as one entry of the interface, so that
+    // showing the interface again brings back the pedal of the throttle style, the widget of the
+    // control scheme and the gauges the player kept, not every one of them.
     engine::Transform* pedals = &ui::Panel(engine, canvas, "Pedals", screen)->transform();
+    const ui::Rect throttle{{-150.0f, 200.0f}, {200.0f, 320.0f}, {1.0f, 0.0f}};
     engine::Button* gasDefault =
-        ui::CaptionedButton(parts, pedals, "GasDefault", "Газ", "Gas",
-                            {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
-    engine::Button* gasAnalog =
-        ui::CaptionedButton(parts, pedals, "GasAnalog", "Газ (плавно)", "Gas (analogue)",
-                            {{-160.0f, 140.0f}, {220.0f, 180.0f}, {1.0f, 0.0f}});
+        HeldControl(parts, pedals, "GasDefault", theme::kPedalThrottle, {"Газ", "Gas"}, throttle);
+    engine::Button* gasAnalog = HeldControl(parts, pedals, "GasAnalog", theme::kPedalThrottle,
+                                            {"Газ (плавно)", "Gas (analogue)"}, throttle);
     gasAnalog->gameObject().SetActive(false);
     HoldToDrive(gasDefault,
                 [](kit::vehicle::OnScreenControls& c, bool held) { c.SetGasButton(held); });
@@ -216,14 +366,31 @@ void BuildPauseMenu(DrivingParts& parts) {
     HoldToDrive(gasAnalog, [](kit::vehicle::OnScreenControls& c, bool held) {
         c.SetGasPedal(held ? 1.0f : 0.0f);
     });
+    engine::Button* brake =
+        HeldControl(parts, pedals, "Brake", theme::kPedalBrake, {"Тормоз", "Brake"},
+                    {{-385.0f, 150.0f}, {230.0f, 220.0f}, {1.0f, 0.0f}});
+    HoldToDrive(brake,
+                [](kit::vehicle::OnScreenControls& c, bool held) { c.SetBrakeButton(held); });
+    engine::Button* handbrake =
+        HeldControl(parts, pedals, "Handbrake", theme::kHandbrake, {"Ручник", "Handbrake"},
+                    {{-385.0f, 385.0f}, {230.0f, 210.0f}, {1.0f, 0.0f}});
+    HoldToDrive(handbrake,
+                [](kit::vehicle::OnScreenControls& c, bool held) { c.SetHandbrakeButton(held); });
     pause->GasDefault = &gasDefault->gameObject();
     pause->GasAnalog = &gasAnalog->gameObject();
+    const std::array<engine::GameObject*, 3> schemes = SchemeWidgets(parts, pedals);
+    if (auto* spawn = engine.FindObjectOfType<game::DrivableCarSpawn>(true)) {
+        for (std::size_t i = 0; i < schemes.size(); ++i) {
+            spawn->schemeControls[i] = schemes[i];
+        }
+    }
     engine::GameObject* gauges = ui::Panel(engine, canvas, "Gauges", screen);
-    pause->speedometer =
-        Gauge(parts, &gauges->transform(), "Speedometer", {"Спидометр", "Speedometer"},
-              {{-560.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
-    pause->tahometer = Gauge(parts, &gauges->transform(), "Tahometer", {"Тахометр", "Tachometer"},
-                             {{-280.0f, 120.0f}, {260.0f, 200.0f}, {0.5f, 0.0f}});
+    pause->speedometer = Gauge(parts, &gauges->transform(), "Speedometer", theme::kSpeedDial,
+                               {"Спидометр", "Speedometer"},
+                               {{-165.0f, 165.0f}, {300.0f, 300.0f}, {0.5f, 0.0f}}, true);
+    pause->tahometer =
+        Gauge(parts, &gauges->transform(), "Tahometer", theme::kRevDial, {"Тахометр", "Tachometer"},
+              {{165.0f, 165.0f}, {300.0f, 300.0f}, {0.5f, 0.0f}}, false);
     pause->buttons = {&pauseButton->gameObject(), &hide->gameObject(), &pedals->gameObject(),
                       gauges};
     for (engine::GameObject* entry : parts.hud) {
@@ -243,7 +410,7 @@ void BuildPauseMenu(DrivingParts& parts) {
     ui::OnClick(voidButton, pause, &game::PauseMen::PokazatInterface);
     engine::Button* showButton =
         ui::CaptionedButton(parts, &voidButton->transform(), "Button", "Показать интерфейс",
-                            "Show interface", {{-150.0f, -40.0f}, {260.0f, 50.0f}, {1.0f, 1.0f}});
+                            "Show interface", {{-190.0f, -45.0f}, {340.0f, 60.0f}, {1.0f, 1.0f}});
     showButton->gameObject().GetComponent<engine::Image>()->SetColor(kFaintButton);
     ui::OnClick(showButton, pause, &game::PauseMen::PokazatInterface);
     voidButton->gameObject().SetActive(false);

@@ -1,6 +1,7 @@
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
 #include "content/driving/TrafficCars.h"
+#include "content/ui/Theme.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
@@ -199,6 +200,8 @@ void BuildRankedRun(DrivingParts& parts, bool winter) {
     face->SetColor(kClockFace);
     face->SetRaycastTarget(false);
     run->TimeLeft = ui::Label(engine, &hud->transform(), "Clock", "0 : 00", clockArea);
+    // Read at a glance while driving.
+    run->TimeLeft->SetFontSize(ui::theme::kPriceText);
     run->SetFalseObjects.emplace_back(hud);
     parts.hud.push_back(hud);
 

@@ -302,7 +302,7 @@ engine::GameObject* Stars(DrivingParts& parts, engine::Transform* parent, int co
 
 void BuildFinishMenu(DrivingParts& parts, engine::Transform& panels, const LevelData& data,
                      game::ParkingManager& manager, game::Success& success) {
-    engine::Image* menu = Backdrop(parts, &panels, "FinishMenu", {{0.0f, 0.0f}, {1000.0f, 720.0f}});
+    engine::Image* menu = Backdrop(parts, &panels, "FinishMenu", {{0.0f, 0.0f}, {880.0f, 720.0f}});
     engine::Transform* area = &menu->transform();
     Caption(parts, area, "Title", "Уровень пройден!", "Level complete!",
             {{0.0f, 290.0f}, {800.0f, 80.0f}});
@@ -358,22 +358,23 @@ void BuildFailedMenu(DrivingParts& parts, engine::Transform& panels, game::Parki
 void BuildLevelHud(DrivingParts& parts, engine::Transform& panels, int number,
                    const LevelData& data, game::ParkingManager& manager, game::Success& success) {
     engine::Engine& engine = parts.engine;
-    engine::Image* hud = Backdrop(parts, &panels, "Hud", {{-640.0f, 330.0f}, {560.0f, 200.0f}});
+    // In the corner, clear of the finish and failure panels that open in the middle.
+    engine::Image* hud = Backdrop(parts, &panels, "Hud", {{-700.0f, 330.0f}, {440.0f, 200.0f}});
     engine::Transform* area = &hud->transform();
     const std::string prefixRu = number > 0 ? "Уровень " + std::to_string(number) + ": " : "";
     const std::string prefixEn = number > 0 ? "Level " + std::to_string(number) + ": " : "";
     ui::TranslatedLabel(engine, area, "Title", prefixRu + data.titleRu, prefixEn + data.titleEn,
-                        parts.texts, {{0.0f, 60.0f}, {540.0f, 60.0f}});
+                        parts.texts, {{0.0f, 60.0f}, {420.0f, 60.0f}});
     Caption(parts, area, "CollisionsCaption", "Столкновения", "Collisions",
-            {{-80.0f, -10.0f}, {340.0f, 50.0f}});
+            {{-60.0f, -10.0f}, {280.0f, 50.0f}});
     manager.CollistionCountText =
-        ui::Label(engine, area, "Collisions", "0", {{200.0f, -10.0f}, {100.0f, 50.0f}});
+        ui::Label(engine, area, "Collisions", "0", {{160.0f, -10.0f}, {80.0f, 50.0f}});
     engine::Button* hint = ui::CaptionedButton(parts, area, "HintButton", "Подсказка", "Hint",
                                                {{0.0f, -70.0f}, {240.0f, 50.0f}});
     ui::OnClick(hint, &success, &game::Success::ActiveHelper);
     engine::GameObject* helper = Caption(
         parts, &panels, "Helper", "Встаньте в разметку и подождите четыре секунды",
-        "Stop inside the lines and wait four seconds", {{-640.0f, 190.0f}, {560.0f, 60.0f}});
+        "Stop inside the lines and wait four seconds", {{-700.0f, 190.0f}, {440.0f, 60.0f}});
     helper->SetActive(false);
     manager.Helper = helper;
 
@@ -390,11 +391,11 @@ void BuildLevelHud(DrivingParts& parts, engine::Transform& panels, int number,
 
     if (data.timeLimit) {
         engine::Image* limit =
-            Backdrop(parts, &panels, "TimeDownMenu", {{640.0f, 330.0f}, {360.0f, 140.0f}});
+            Backdrop(parts, &panels, "TimeDownMenu", {{700.0f, 330.0f}, {320.0f, 140.0f}});
         Caption(parts, &limit->transform(), "Caption", "Осталось времени", "Time left",
-                {{0.0f, 35.0f}, {340.0f, 50.0f}});
+                {{0.0f, 35.0f}, {300.0f, 50.0f}});
         engine::Text* left =
-            ui::Label(engine, &limit->transform(), "Time", "", {{0.0f, -30.0f}, {300.0f, 60.0f}});
+            ui::Label(engine, &limit->transform(), "Time", "", {{0.0f, -30.0f}, {280.0f, 60.0f}});
         manager.TimeDownMenu = &limit->gameObject();
         manager._text = left;
     }
@@ -501,10 +502,10 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
                                          }
                                      });
         engine::Image* clock =
-            Backdrop(parts, &panels->transform(), "Timer", {{640.0f, 330.0f}, {360.0f, 100.0f}});
+            Backdrop(parts, &panels->transform(), "Timer", {{700.0f, 330.0f}, {320.0f, 100.0f}});
         auto* timer = course->AddComponent<game::Timer>();
         timer->timerLabel = ui::Label(engine, &clock->transform(), "Time", "00 : 00 : 00",
-                                      {{0.0f, 0.0f}, {340.0f, 70.0f}});
+                                      {{0.0f, 0.0f}, {300.0f, 70.0f}});
     }
 }
 
@@ -544,7 +545,11 @@ void BuildParkingLevels(DrivingParts& parts) {
             }
         }
     }
-    // Above the scene's other panels but below the loading overlay, which covers all.
+    // Above the scene's other panels but below the pause overlay, which a player opens over a
+    // level, and the loading overlay, which covers all.
+    if (engine::Transform* overlay = parts.canvas->Find("PauseMenu")) {
+        overlay->SetAsLastSibling();
+    }
     if (engine::Transform* loading = parts.canvas->Find("Loading")) {
         loading->SetAsLastSibling();
     }

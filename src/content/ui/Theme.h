@@ -80,4 +80,20 @@ constexpr std::string_view kPedalBrake = "HUD/Brake";
 constexpr std::string_view kHandbrake = "HUD/Handbrake";
 constexpr std::string_view kTilt = "HUD/Tilt";
 
+/// A dial's scale: its numbers run from 0 in steps of `step` to `step` x `intervals` at the
+/// needle's end, with a half tick between two of them; past `redFrom` (a share of the sweep) the
+/// ticks are red. An image with a dial's sprite shows its needle at its fill amount.
+struct DialScale {
+    int intervals;
+    int step;
+    float redFrom;
+};
+/// The speedometer, km/h.
+constexpr DialScale kSpeedScale{6, 40, 2.0f};
+/// The rev counter, in thousands of rpm, red from the engine's redline of 7,000.
+constexpr DialScale kRevScale{8, 1, 7.0f / 8.0f};
+/// What each dial's needle reaches at its end.
+constexpr float kSpeedDialTop = static_cast<float>(kSpeedScale.intervals * kSpeedScale.step);
+constexpr float kRevDialTop = 1000.0f * static_cast<float>(kRevScale.intervals * kRevScale.step);
+
 } // namespace content::ui::theme

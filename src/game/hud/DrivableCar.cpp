@@ -200,6 +200,9 @@ void DrivableCarSpawn::TryEquip() {
     if (auto* controller = car->GetComponent<kit::vehicle::VehicleController>()) {
         controller->SetRoadGrip(roadGrip);
     }
+    if (auto* controls = car->GetComponent<kit::vehicle::OnScreenControls>()) {
+        controls->schemeControls = schemeControls;
+    }
 }
 
 } // namespace game

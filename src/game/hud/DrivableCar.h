@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/object/Component.h"
+#include "engine/object/Object.h"
+
+#include <array>
 
 namespace engine {
 class GameObject;
@@ -29,6 +32,9 @@ class DrivableCarSpawn final : public engine::Component {
 public:
     /// Grip of the scene's roads relative to dry asphalt, handed to the car it equips.
     float roadGrip = 1.0f;
+    /// The scene's widgets of each control scheme (steering wheel, left/right buttons, tilt
+    /// hint), by scheme id, handed to the driving controls of the car it equips.
+    std::array<engine::Ref<engine::GameObject>, 3> schemeControls;
 
     void Start() override;
     void Update() override;
