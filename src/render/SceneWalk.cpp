@@ -69,8 +69,8 @@ void SceneWalk::Visit(const engine::Transform& node, const Matrix4& parentWorld)
     }
     ++visitedObjects_;
     const Matrix4 world =
-        parentWorld *
-        TranslationRotationScale(node.localPosition(), node.localRotation(), node.localScale());
+        parentWorld * TranslationRotationScale(node.drawnLocalPosition(), node.drawnLocalRotation(),
+                                               node.localScale());
 
     // The drawn types are final, so an exact type match stands in for a cast per component.
     for (const auto& component : object.components()) {

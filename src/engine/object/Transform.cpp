@@ -24,7 +24,7 @@ Vector3 Transform::localEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = Quaternion::Euler(degrees);
+    SetLocalRotation(Quaternion::Euler(degrees));
 }
 
 Vector3 Transform::position() const {
@@ -32,7 +32,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
@@ -40,8 +40,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ =
-        parent_ != nullptr ? (parent_->rotation().Inverse() * rotation).Normalized() : rotation;
+    SetLocalRotation(parent_ != nullptr ? (parent_->rotation().Inverse() * rotation).Normalized()
+                                        : rotation);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -59,6 +59,34 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     SetPosition(position);
     SetRotation(rotation);
+}
+
+Vector3 Transform::DrawnPoint(const Vector3& local) const {
+    const Vector3 inParent =
+        drawnLocalPosition() + drawnLocalRotation() * Vector3::Scale(localScale_, local);
+    return parent_ != nullptr ? parent_->DrawnPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseDrawnPoint(const Vector3& world) const {
+    const Vector3 inParent = parent_ != nullptr ? parent_->InverseDrawnPoint(world) : world;
+    return Divide(drawnLocalRotation().Inverse() * (inParent - drawnLocalPosition()), localScale_);
+}
+
+Vector3 Transform::drawnPosition() const {
+    return parent_ != nullptr ? parent_->DrawnPoint(drawnLocalPosition()) : drawnLocalPosition();
+}
+
+Quaternion Transform::drawnRotation() const {
+    return parent_ != nullptr ? parent_->drawnRotation() * drawnLocalRotation()
+                              : drawnLocalRotation();
+}
+
+void Transform::SetDrawnPose(const Vector3& position, const Quaternion& rotation) {
+    drawnPosition_ = parent_ != nullptr ? parent_->InverseDrawnPoint(position) : position;
+    drawnRotation_ = parent_ != nullptr
+                         ? (parent_->drawnRotation().Inverse() * rotation).Normalized()
+                         : rotation;
+    drawn_ = true;
 }
 
 Vector3 Transform::forward() const {
@@ -106,7 +134,7 @@ void Transform::Translate(const Vector3& offset, Space space) {
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     const Quaternion turn = Quaternion::Euler(eulerDegrees);
     if (space == Space::Self) {
-        localRotation_ = (localRotation_ * turn).Normalized();
+        SetLocalRotation((localRotation_ * turn).Normalized());
     } else {
         const Quaternion world = rotation();
         SetRotation((world * (world.Inverse() * turn * world)).Normalized());
@@ -170,6 +198,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     Detach();
     parent_ = parent;
+    drawn_ = false;
     Siblings().push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPosition);

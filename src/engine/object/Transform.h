@@ -22,9 +22,15 @@ public:
 
     // ---- Local pose, relative to the parent ----
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) {
+        localPosition_ = position;
+        drawn_ = false;
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(const Quaternion& rotation) {
+        localRotation_ = rotation;
+        drawn_ = false;
+    }
     const Vector3& localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
     /// Local rotation as Euler angles, each in [0, 360).
@@ -45,6 +51,22 @@ public:
     Vector3 forward() const;
     Vector3 right() const;
     Vector3 up() const;
+
+    // ---- Drawn pose ----
+    /// The pose to draw, which may trail the pose itself: a physics body that smooths its
+    /// motion (see `Rigidbody::interpolation`) sets it each frame between its last two steps,
+    /// and any change to the pose itself drops it until the body sets it again. Without one it
+    /// is the pose itself.
+    const Vector3& drawnLocalPosition() const { return drawn_ ? drawnPosition_ : localPosition_; }
+    const Quaternion& drawnLocalRotation() const {
+        return drawn_ ? drawnRotation_ : localRotation_;
+    }
+    /// The drawn world pose, through the parents' drawn poses: what the camera sees, and so
+    /// what a camera should follow.
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
+    /// Sets the drawn pose, in world space, until the pose itself next changes.
+    void SetDrawnPose(const Vector3& position, const Quaternion& rotation);
 
     // ---- Space conversions ----
     Vector3 TransformPoint(const Vector3& local) const;
@@ -87,12 +109,19 @@ private:
 
     std::vector<Transform*>& Siblings();
     void Detach();
+    // `TransformPoint` and its inverse through the drawn poses.
+    Vector3 DrawnPoint(const Vector3& local) const;
+    Vector3 InverseDrawnPoint(const Vector3& world) const;
 
     Vector3 localPosition_ = Vector3::Zero;
     Quaternion localRotation_ = Quaternion::Identity;
     Vector3 localScale_ = Vector3::One;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The drawn local pose, when it differs from the pose itself.
+    bool drawn_ = false;
+    Vector3 drawnPosition_ = Vector3::Zero;
+    Quaternion drawnRotation_ = Quaternion::Identity;
 };
 
 } // namespace engine

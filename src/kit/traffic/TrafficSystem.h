@@ -100,7 +100,8 @@ private:
         engine::Ref<engine::Rigidbody> body;
         std::vector<engine::Ref<engine::Collider>> colliders;
         bool rigid = false;
-        float yaw = 0.0f; // degrees, while rigid
+        float yaw = 0.0f;         // degrees, while rigid
+        float heldSeconds = 0.0f; // at a crawl behind something that does not move
     };
     // A lane within spawning reach, and where the player is along it.
     struct LaneView {
@@ -127,6 +128,7 @@ private:
     void TrackRigid(int index);
     void DriveRigid(int index, float dt);
     void PlaceKinematic(int index);
+    void UpdateHeld(int index, float dt);
     engine::Vector3 PointAhead(const ModelCar& car, float distance) const;
     void ResetRoad();
 

@@ -325,6 +325,9 @@ void VehicleController::Configure() {
                     "' needs a Rigidbody on the same object; the car will not drive");
         return;
     }
+    // A car is watched from close by, at the display's rate and not the physics': it is drawn
+    // between its steps.
+    body_->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     Transform& car = transform();
     wheels_.clear();
     for (std::size_t i = 0; i < wheels.size(); ++i) {
@@ -896,6 +899,12 @@ void VehicleController::SubStep(Body& b, float h) {
             force += (w.rear ? s.rearAntiRoll : s.frontAntiRoll) * (x - other);
         }
         force = Finite(std::clamp(force, 0.0f, w.maxForce), "suspension force");
+        if (!w.grip) {
+            // A wheel against a face too steep to stand on (a rail, a kerb's side) pushes only
+            // as hard as that face pushes back along the spring: at full force it would climb
+            // the face and lever the car over it.
+            force *= std::max(0.0f, Vector3::Dot(w.axis, w.normal));
+        }
         const Vector3 impulse = w.axis * (force * h);
         b.ApplyImpulse(impulse, w.point);
         w.reaction += impulse;
