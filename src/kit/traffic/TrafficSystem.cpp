@@ -473,9 +473,12 @@ void TrafficSystem::UpdateHeld(int index, float dt) {
     constexpr float kQueueGap = 15.0f; // m: near enough to be waiting on it
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     const ModelCar& car = model_->cars()[static_cast<std::size_t>(index)];
-    const Leader leader = model_->LeaderOf(index);
-    const bool held =
-        !car.stopped && car.v < kCrawl && leader.gap < kQueueGap && leader.speed < kCrawl;
+    // The leader is looked up only for a car at a crawl: the look-up sorts the lanes.
+    bool held = !car.stopped && car.v < kCrawl;
+    if (held) {
+        const Leader leader = model_->LeaderOf(index);
+        held = leader.gap < kQueueGap && leader.speed < kCrawl;
+    }
     slot.heldSeconds = held ? slot.heldSeconds + dt : 0.0f;
 }
 
