@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
 #include "game/hud/DrivableCar.h"
@@ -141,6 +142,46 @@ float ProvingGround::StopMetres(float kmh) {
     });
     const float ratio = kmh / from;
     return (car_->transform().position() - start).Magnitude() * ratio * ratio;
+}
+
+ProvingGround::StepResponse ProvingGround::StepSteer(float kmh, float steer) {
+    constexpr float kLimit = 60.0f;
+    if (SecondsTo(kmh, kLimit) >= kLimit) {
+        return {NAN, NAN};
+    }
+    const float wanted = kmh / kKmh;
+    const auto hold = [&](VehicleInput& in) {
+        in.throttle = std::clamp((wanted - car_->forwardSpeed()) * 0.5f + 0.3f, 0.0f, 1.0f);
+    };
+    // Straight for a second, so that the pitch of the launch has settled.
+    Run(1.0f, [&](VehicleInput& in) {
+        hold(in);
+        return false;
+    });
+    std::vector<float> yaw;
+    Run(3.0f, [&](VehicleInput& in) {
+        hold(in);
+        in.steer = steer;
+        const engine::Rigidbody* body = car_->rigidbody();
+        yaw.push_back(body != nullptr ? std::fabs(body->angularVelocity().y) : 0.0f);
+        return false;
+    });
+    // Where it settles: the mean of the last second.
+    const std::size_t tail = std::min<std::size_t>(yaw.size(), 50);
+    float settled = 0.0f;
+    for (std::size_t i = yaw.size() - tail; i < yaw.size(); ++i) {
+        settled += yaw[i];
+    }
+    settled /= static_cast<float>(std::max<std::size_t>(tail, 1));
+    float rise = NAN;
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < yaw.size(); ++i) {
+        if (std::isnan(rise) && yaw[i] >= 0.9f * settled) {
+            rise = static_cast<float>(i) * kFrame;
+        }
+        peak = std::max(peak, yaw[i]);
+    }
+    return {rise, settled > 0.0f ? peak / settled - 1.0f : NAN};
 }
 
 float ProvingGround::SkidpadG(float radius) {

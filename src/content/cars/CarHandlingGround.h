@@ -41,6 +41,15 @@ public:
     /// its speed rises slowly (a skidpad), kept within a tenth of the radius.
     float SkidpadG(float radius);
 
+    /// A step of `steer` (a share of the lock) at `kmh`, the speed held with the throttle: how
+    /// long the yaw rate takes to reach 90 % of where it settles, in seconds, and how far it
+    /// overshoots that, as a share of it. Both NaN when the car never reaches `kmh`.
+    struct StepResponse {
+        float riseSeconds;
+        float overshoot;
+    };
+    StepResponse StepSteer(float kmh, float steer);
+
     /// Runs frames of 0.02 s until `drive` returns true or `limit` seconds pass; the time it
     /// took.
     float Run(float limit, const std::function<bool(kit::vehicle::VehicleInput&)>& drive);
