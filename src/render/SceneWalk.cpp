@@ -28,8 +28,11 @@ constexpr float kInvisibleAlpha = 1e-3f;
 
 // Every pose the renderer reads comes through these two, so that a change in how poses are
 // read (an interpolated pose between physics steps) is made in one place.
+// A moving body is drawn where it is between its last two physics steps, not where the last
+// step left it.
 Matrix4 LocalMatrix(const engine::Transform& node) {
-    return TranslationRotationScale(node.localPosition(), node.localRotation(), node.localScale());
+    return TranslationRotationScale(node.drawnLocalPosition(), node.drawnLocalRotation(),
+                                    node.localScale());
 }
 
 struct WorldPose {

@@ -1,20 +1,28 @@
 #include "content/cars/CarCatalogue.h"
 
+#include "content/cars/CarHandling.h"
+#include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
+#include "engine/store/PrefStore.h"
+#include "game/garage/VehicleLoader.h"
 #include "game/hud/ChassisBox.h"
+#include "game/state/SavedKeys.h"
+#include "kit/vehicle/VehicleSpec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace content::cars {
 namespace {
@@ -101,6 +109,41 @@ TEST(CarCatalogue, TheChassisBoxIsTheOneTheCarsHaveAlwaysDrivenAs) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->center, expected.center);
         EXPECT_EQ(box->size, expected.size);
+    }
+}
+
+// A car whose data sheet cannot make a car is not built: an error line names the car and the
+// field, and the car loader puts the default car in the scene instead.
+TEST(CarCatalogue, ABrokenDataSheetRefusesItsCarAndTheLoaderFallsBackToTheDefaultCar) {
+    struct Case {
+        int car;
+        const char* field;
+        void (*spoil)(kit::vehicle::CarSpec&);
+    };
+    const Case cases[] = {
+        {3, "mass", [](kit::vehicle::CarSpec& s) { s.mass = 0.0f; }},
+        {5, "peakTorque", [](kit::vehicle::CarSpec& s) { s.peakTorque = std::nanf(""); }},
+        {9, "gears", [](kit::vehicle::CarSpec& s) { s.gears.clear(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string name(Cars()[static_cast<std::size_t>(c.car)].name);
+        SCOPED_TRACE(name + " without a valid " + c.field);
+        engine::Engine engine({.echoLog = false});
+        std::vector<kit::vehicle::CarSpec> sheets = CarHandlings();
+        c.spoil(sheets[static_cast<std::size_t>(c.car)]);
+        RegisterCarTemplates(engine, sheets);
+        game::state::Write(engine.prefs(), game::state::CarID, c.car);
+        {
+            engine::Engine::BuildScope scope(engine);
+            engine.CreateObject("Loader")->AddComponent<game::VehicleLoader>()->vehiclesPaths =
+                CarPaths();
+        }
+        engine.RunFrame();
+        EXPECT_TRUE(engine.log().Contains("Car " + name + ": " + c.field, engine::LogLevel::Error));
+        const engine::GameObject* car = engine.FindWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->name(), std::string(Cars().front().name));
+        EXPECT_NE(car->GetComponent<kit::vehicle::VehicleSpec>(), nullptr);
     }
 }
 

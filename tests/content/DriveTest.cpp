@@ -180,7 +180,8 @@ expect pref ControllType = 2
     const engine::Vector3 heading = car->transform().forward();
     const engine::Vector3 right = car->transform().right();
 
-    Play("axis pad-throttle 1\naxis pad-steer 0.4\nwait 2\n");
+    // Past the dead zone 0.7 of the stick is 0.65 of its travel: about two fifths of the lock.
+    Play("axis pad-throttle 1\naxis pad-steer 0.7\nwait 2\n");
     const engine::Vector3 moved = car->transform().position() - start;
     EXPECT_GT(engine::Vector3::Dot(moved, heading), 5.0f);
     EXPECT_GT(engine::Vector3::Dot(moved, right), 1.0f) << "steered to the right";

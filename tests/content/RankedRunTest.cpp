@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "engine/runtime/Time.h"
 #include "game/lobby/ChangeTrafficRank.h"
 #include "game/ranked/PerevallWinOrLose.h"
 #include "game/ranked/RunReward.h"
@@ -191,7 +192,10 @@ TEST_F(RankedRunPlay, TheAutopilotDrivesThePassToTheFinishAndThePayFollowsTheClo
     }
     ASSERT_TRUE(win->activeInHierarchy()) << "no finish after " << frame << " frames";
     const game::PerevallWinOrLose& run = Outcome();
-    const game::RunReward reward = game::ComputeRunReward(20, run.TimeForLevel, run.ColisionInGame);
+    // The finish paid for the clock as it stood when the car crossed the line, in the physics
+    // step; the clock's frame step of that same frame has added one more frame since.
+    const float atFinish = run.TimeForLevel - engine().time().deltaTime();
+    const game::RunReward reward = game::ComputeRunReward(20, atFinish, run.ColisionInGame);
     EXPECT_GT(run.TimeForLevel, 100.0f) << "3 km of mountain road take minutes";
     EXPECT_GT(reward.coins, 0);
     Play("expect text Canvas/WinMenu/Coins = \"" + std::to_string(reward.coins) +

@@ -1,7 +1,9 @@
 #include "content/cars/CarCatalogue.h"
 
 #include "content/cars/CarBody.h"
+#include "content/cars/CarHandling.h"
 #include "content/cars/CarTuning.h"
+#include "engine/log/Log.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -11,10 +13,12 @@
 #include "engine/runtime/Resources.h"
 #include "game/garage/ColorLoader.h"
 #include "game/hud/ChassisBox.h"
+#include "kit/vehicle/VehicleSpec.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,8 +238,15 @@ const std::vector<CarModel> kCars = {
 // and the tuning content (wheels, parts, tuning profile). The wheels are 1 unit across and stand
 // on the ground.
 engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& model,
-                             const CarTuning& tuning, const CarPaint& paint,
-                             const SharedMaterials& shared) {
+                             const CarTuning& tuning, const kit::vehicle::CarSpec& handling,
+                             const CarPaint& paint, const SharedMaterials& shared) {
+    // A car whose data sheet cannot drive is not built: its loader falls back to the default
+    // car, as for a template that is missing.
+    if (const std::optional<std::string> field = kit::vehicle::InvalidField(handling)) {
+        engine.log().Error("Car " + std::string(model.name) + ": " + *field +
+                           " in its data sheet cannot make a car; it is not built");
+        return nullptr;
+    }
     engine::GameObject* car = engine.CreateObject(std::string(model.name));
     car->SetTag("Player");
     const float unit = CarUnit(model);
@@ -271,6 +282,7 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
     palette->CarID = std::to_string(index);
 
     BuildTuning(engine, *car, model, tuning, paint, shared);
+    car->AddComponent<kit::vehicle::VehicleSpec>()->spec = handling;
     return car;
 }
 
@@ -328,6 +340,11 @@ BodyShape ShapeOf(const CarModel& model) {
 }
 
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine) {
+    return RegisterCarTemplates(engine, CarHandlings());
+}
+
+std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
+                                           const std::vector<kit::vehicle::CarSpec>& handlings) {
     const SharedMaterials shared = MakeSharedMaterials();
     std::vector<CarPaint> paints;
     paints.reserve(kCars.size());
@@ -338,12 +355,15 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine) {
         // and no parts of its own rather than a read past the table.
         static const CarTuning kPlain{{0}, 1, 1, {}};
         const CarTuning& tuning = i < tunings.size() ? tunings[i] : kPlain;
+        // Likewise a car missing from the handling table drives on the default sheet.
+        const kit::vehicle::CarSpec handling =
+            i < handlings.size() ? handlings[i] : kit::vehicle::CarSpec{};
         const CarPaint paint = MakeCarPaint(model, tuning);
         paints.push_back(paint);
-        engine.resources().Register(
-            std::string(model.path), [i, &model, &tuning, paint, shared](engine::Engine& e) {
-                return BuildCar(e, static_cast<int>(i), model, tuning, paint, shared);
-            });
+        engine.resources().Register(std::string(model.path), [i, &model, &tuning, handling, paint,
+                                                              shared](engine::Engine& e) {
+            return BuildCar(e, static_cast<int>(i), model, tuning, handling, paint, shared);
+        });
     }
     return paints;
 }

@@ -2,6 +2,7 @@
 
 #include "content/cars/BodyShape.h"
 #include "engine/render/Color.h"
+#include "kit/vehicle/CarSpec.h"
 
 #include <memory>
 #include <string>
@@ -67,5 +68,11 @@ BodyShape::Box ChassisOf(const CarModel& model);
 /// CarTuning.h and the tuning profile (`game::T_Rings`) on the root. Returns the cars' paint
 /// materials, by car index (the very materials every instance of that car shares).
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine);
+/// The same with each car's data sheet taken from `handlings` (by car index) instead of
+/// `CarHandlings()`. A car whose sheet has an invalid field (see `kit::vehicle::InvalidField`)
+/// is refused as it is built: an error line names the car and the field, and loading the
+/// template gives no object.
+std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
+                                           const std::vector<kit::vehicle::CarSpec>& handlings);
 
 } // namespace content::cars

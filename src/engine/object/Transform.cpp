@@ -21,6 +21,8 @@ Vector3 Divide(const Vector3& v, const Vector3& scale) {
 
 // The values are always stored (a zero keeps its sign); only a different value counts as a change.
 void Transform::SetLocalPosition(const Vector3& position) {
+    // A pose set on purpose (a teleport, a script) is drawn at once, not blended into.
+    drawn_ = false;
     const bool changed = position != localPosition_;
     localPosition_ = position;
     if (changed) {
@@ -29,6 +31,7 @@ void Transform::SetLocalPosition(const Vector3& position) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
+    drawn_ = false;
     const bool changed = rotation != localRotation_;
     localRotation_ = rotation;
     if (changed) {
@@ -45,6 +48,7 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation) {
+    drawn_ = false;
     const bool changed = position != localPosition_ || rotation != localRotation_;
     localPosition_ = position;
     localRotation_ = rotation;
@@ -104,6 +108,34 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     }
     SetLocalPose(parent_->InverseTransformPoint(position),
                  (parent_->rotation().Inverse() * rotation).Normalized());
+}
+
+Vector3 Transform::DrawnPoint(const Vector3& local) const {
+    const Vector3 inParent =
+        drawnLocalPosition() + drawnLocalRotation() * Vector3::Scale(localScale_, local);
+    return parent_ != nullptr ? parent_->DrawnPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseDrawnPoint(const Vector3& world) const {
+    const Vector3 inParent = parent_ != nullptr ? parent_->InverseDrawnPoint(world) : world;
+    return Divide(drawnLocalRotation().Inverse() * (inParent - drawnLocalPosition()), localScale_);
+}
+
+Vector3 Transform::drawnPosition() const {
+    return parent_ != nullptr ? parent_->DrawnPoint(drawnLocalPosition()) : drawnLocalPosition();
+}
+
+Quaternion Transform::drawnRotation() const {
+    return parent_ != nullptr ? parent_->drawnRotation() * drawnLocalRotation()
+                              : drawnLocalRotation();
+}
+
+void Transform::SetDrawnPose(const Vector3& position, const Quaternion& rotation) {
+    drawnPosition_ = parent_ != nullptr ? parent_->InverseDrawnPoint(position) : position;
+    drawnRotation_ = parent_ != nullptr
+                         ? (parent_->drawnRotation().Inverse() * rotation).Normalized()
+                         : rotation;
+    drawn_ = true;
 }
 
 Vector3 Transform::forward() const {
@@ -215,6 +247,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     Detach();
     parent_ = parent;
+    drawn_ = false;
     Siblings().push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPosition);

@@ -47,6 +47,22 @@ public:
     Vector3 right() const;
     Vector3 up() const;
 
+    // ---- Drawn pose ----
+    /// The pose to draw, which may trail the pose itself: a physics body that smooths its
+    /// motion (see `Rigidbody::interpolation`) sets it each frame between its last two steps,
+    /// and any change to the pose itself drops it until the body sets it again. Without one it
+    /// is the pose itself.
+    const Vector3& drawnLocalPosition() const { return drawn_ ? drawnPosition_ : localPosition_; }
+    const Quaternion& drawnLocalRotation() const {
+        return drawn_ ? drawnRotation_ : localRotation_;
+    }
+    /// The drawn world pose, through the parents' drawn poses: what the camera sees, and so
+    /// what a camera should follow.
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
+    /// Sets the drawn pose, in world space, until the pose itself next changes.
+    void SetDrawnPose(const Vector3& position, const Quaternion& rotation);
+
     // ---- Space conversions ----
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -100,6 +116,9 @@ private:
     void SetLocalPose(const Vector3& position, const Quaternion& rotation);
     /// Counts a change here and in the whole subtree below.
     void MarkChanged();
+    // `TransformPoint` and its inverse through the drawn poses.
+    Vector3 DrawnPoint(const Vector3& local) const;
+    Vector3 InverseDrawnPoint(const Vector3& world) const;
 
     Vector3 localPosition_ = Vector3::Zero;
     Quaternion localRotation_ = Quaternion::Identity;
@@ -107,6 +126,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t changeCount_ = 0;
+    // The drawn local pose, when it differs from the pose itself.
+    bool drawn_ = false;
+    Vector3 drawnPosition_ = Vector3::Zero;
+    Quaternion drawnRotation_ = Quaternion::Identity;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/physics/internal/WorldState.h"
 #include "engine/runtime/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,6 +51,11 @@ void PhysicsWorld::Simulate(float seconds) {
     state_->Step(seconds);
     state_->SyncAfterStep();
     state_->GatherAndDispatch();
+}
+
+void PhysicsWorld::PublishDrawnPoses(float stepFraction) {
+    state_->PublishDrawnPoses(std::isfinite(stepFraction) ? std::clamp(stepFraction, 0.0f, 1.0f)
+                                                          : 0.0f);
 }
 
 Vector3 PhysicsWorld::gravity() const {

@@ -53,6 +53,12 @@ public:
 
     /// Advances the simulation by one fixed step and delivers contact and trigger callbacks.
     void Simulate(float seconds);
+    /// Sets the drawn pose (see `Transform::SetDrawnPose`) of every body that smooths its
+    /// motion, for a frame `stepFraction` (0..1) of a step past the last step: an interpolating
+    /// body is drawn that far between its poses before and after the last step, an
+    /// extrapolating one that far ahead along its velocity. A body moved by code since the last
+    /// step is drawn where it is.
+    void PublishDrawnPoses(float stepFraction);
 
     /// Metres per second squared (default (0, -9.81, 0)).
     Vector3 gravity() const;

@@ -21,8 +21,10 @@ enum class ForceMode {
     VelocityChange, ///< metres per second, applied at once, whatever the mass
 };
 
-/// Smoothing of the drawn pose between physics steps (kept for the renderer; the headless
-/// engine draws nothing).
+/// How a body is drawn between physics steps, which come at their own rate and not at the
+/// frames': at its pose of the last step (None), between its poses before and after the last
+/// step by how far the frame is into the next one (Interpolate: smooth, one step behind), or
+/// ahead of the last pose along its velocity (Extrapolate). See `Transform::drawnPosition`.
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
 
 /// World axes along which a body may not move or about which it may not turn.

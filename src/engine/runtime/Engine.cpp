@@ -434,6 +434,7 @@ void Engine::RunPhysics() {
     if (steps == settings_.maxPhysicsStepsPerFrame) {
         physicsDebt_ = std::min(physicsDebt_, step); // a long frame must not spiral
     }
+    physics_->PublishDrawnPoses(static_cast<float>(physicsDebt_ / step));
 }
 
 void Engine::QueueInput(std::function<void()> event) {

@@ -63,9 +63,11 @@ void SmoothFollow::Update() {
         currentCamera->SetFieldOfView(engine::Mathf::Clamp(fov, minFov, maxFov));
     }
 
-    const float wantedYaw = target->eulerAngles().y;
-    pos =
-        target->position() + engine::Quaternion::AngleAxis(wantedYaw, engine::Vector3::Up) * offset;
+    // The car as it is drawn, between its last two physics steps: a camera that followed its
+    // stepped pose would move in steps of its own, and the whole world with it.
+    const float wantedYaw = target->drawnRotation().EulerAngles().y;
+    pos = target->drawnPosition() +
+          engine::Quaternion::AngleAxis(wantedYaw, engine::Vector3::Up) * offset;
 
     float currentYaw = transform().eulerAngles().y;
     currentHeight = transform().position().y;
@@ -86,7 +88,7 @@ void SmoothFollow::LateUpdate() {
     engine::Transform& self = transform();
     self.SetPosition(pos - currentRotation * engine::Vector3::Forward * distance);
 
-    const engine::Vector3 carPosition = target->position();
+    const engine::Vector3 carPosition = target->drawnPosition();
     bool blocked = false;
     if (tg) {
         const engine::Vector3 probe = tg->transform().position();

@@ -43,9 +43,10 @@ void FreeLookCamera::LateUpdate() {
     const Orbit orbit = OrbitAt(m_YAxis.value);
     const engine::Quaternion yaw = engine::Quaternion::Euler(0.0f, m_XAxis.value, 0.0f);
     const engine::Vector3 offset = yaw * engine::Vector3{0.0f, orbit.height, -orbit.radius};
-    transform().SetPosition(target->position() + offset);
+    // The drawn poses: a followed car drawn between its physics steps must not judder in view.
+    transform().SetPosition(target->drawnPosition() + offset);
     engine::Transform* aim = lookAt ? lookAt.Get() : target;
-    transform().LookAt(*aim);
+    transform().LookAt(aim->drawnPosition());
 }
 
 } // namespace kit::camera

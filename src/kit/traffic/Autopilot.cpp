@@ -311,10 +311,7 @@ void Autopilot::FixedUpdate() {
     SteeringGeometry(*car, position, forward, rearAxle, wheelbase);
     const Vector3 target = PointAhead(*network, LookAheadDistance(std::max(0.0f, speed)));
     const float wheelAngle = PurePursuitSteer(rearAxle, forward, target, wheelbase);
-    const auto& steering = car->setup.steering;
-    const float lock = steering.maxAngle *
-                       engine::Mathf::Lerp(1.0f, steering.highSpeedLockFactor,
-                                           std::fabs(speed) / std::max(1.0f, steering.lockSpeed));
+    const float lock = car->SteeringLock(speed);
     input.steer = lock > 0.0f ? wheelAngle * engine::Mathf::Rad2Deg / lock : 0.0f;
 
     const Ahead ahead = FindAhead(*system);

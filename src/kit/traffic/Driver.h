@@ -14,8 +14,9 @@ struct IdmParams {
     float maxAcceleration = 1.5f;
     /// Comfortable braking, m/s² (positive).
     float comfortableBraking = 2.0f;
-    /// The hardest the car can brake, m/s² (positive); the model's output is limited to it.
-    float maxBraking = 8.0f;
+    /// The hardest the car can brake, m/s² (positive): the tyres' limit on dry asphalt, about
+    /// 0.97 g. The model's output is limited to it.
+    float maxBraking = 9.5f;
 };
 
 /// Acceleration in m/s² from the Intelligent Driver Model:

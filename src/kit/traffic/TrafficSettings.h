@@ -35,8 +35,13 @@ struct TrafficSettings {
     float spawnGap = 20.0f;
     /// Each driver aims for a share of the lane's speed drawn from [1 - speedVariation, 1].
     float speedVariation = 0.15f;
-    /// Grip of a rigid car: the most its horizontal velocity may change per second.
-    float grip = 8.0f;
+    /// Grip of a rigid car: the most its horizontal velocity may change per second, its tyres'
+    /// limit (dry asphalt about 9.5; the traffic's winter tyres on snow about 5). Emergency
+    /// braking goes up to it, and no further than `idm.maxBraking`.
+    float grip = 9.5f;
+    /// A car held up this long, at a crawl behind a stopped car or the player, gives up and is
+    /// recycled once out of the player's view.
+    float giveUpSeconds = 5.0f;
     /// A rigid car pushed further than this from its lane (a crash) is recycled once unseen.
     float maxLaneOffset = 8.0f;
 

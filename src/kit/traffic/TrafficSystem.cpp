@@ -256,6 +256,8 @@ void TrafficSystem::Adopt(Slot& slot, GameObject& car) {
     body->SetUseGravity(false);
     body->SetDrag(0.0f);
     body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    // Stepped at the physics rate, a car beside the player would judder at the frame rate.
+    body->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     body->SetEnabled(false);
     slot.object = &car;
     slot.body = body;
@@ -309,6 +311,7 @@ void TrafficSystem::TakeOff(int index) {
     car.lane = -1;
     car.v = 0.0f;
     car.external = false;
+    slot.heldSeconds = 0.0f;
 }
 
 void TrafficSystem::ResetRoad() {
@@ -454,6 +457,20 @@ void TrafficSystem::DriveRigid(int index, float dt) {
     body->SetAngularVelocity(Vector3::Zero);
 }
 
+void TrafficSystem::UpdateHeld(int index, float dt) {
+    constexpr float kCrawl = 1.0f;     // m/s
+    constexpr float kQueueGap = 15.0f; // m: near enough to be waiting on it
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    const ModelCar& car = model_->cars()[static_cast<std::size_t>(index)];
+    // The leader is looked up only for a car at a crawl: the look-up sorts the lanes.
+    bool held = !car.stopped && car.v < kCrawl;
+    if (held) {
+        const Leader leader = model_->LeaderOf(index);
+        held = leader.gap < kQueueGap && leader.speed < kCrawl;
+    }
+    slot.heldSeconds = held ? slot.heldSeconds + dt : 0.0f;
+}
+
 void TrafficSystem::FixedUpdate() {
     if (network_->laneCount() == 0 || slots_.empty()) {
         return;
@@ -484,13 +501,17 @@ void TrafficSystem::FixedUpdate() {
             SetRigid(i, false);
         }
     }
-    model_->SetParams(settings.idm);
+    // No driver brakes harder than the tyres grip.
+    IdmParams params = settings.idm;
+    params.maxBraking = std::min(params.maxBraking, std::max(0.0f, settings.grip));
+    model_->SetParams(params);
     const float dt = engine().time().fixedDeltaTime();
     model_->Step(dt, random_);
     for (int i = 0; i < poolSize(); ++i) {
         if (!onRoad(i)) {
             continue;
         }
+        UpdateHeld(i, dt);
         if (slots_[static_cast<std::size_t>(i)].rigid) {
             DriveRigid(i, dt);
         } else {
@@ -550,7 +571,10 @@ void TrafficSystem::Recycle(const Vector3& anchor) {
             car.s > lane.spline.Length() - 0.5f * car.length - settings.idm.minGap - 1.0f;
         const bool pushedOff = slot.rigid && Vector3::Distance(lane.spline.Position(car.s),
                                                                position) > settings.maxLaneOffset;
-        if ((tooFar || stuck || pushedOff) &&
+        // Behind a car that will not move (broken down, the player parked in the lane) a
+        // driver waits a while, then gives up.
+        const bool gaveUp = slot.heldSeconds > settings.giveUpSeconds;
+        if ((tooFar || stuck || pushedOff || gaveUp) &&
             !view_.Sees(position + Vector3::Up * kCarMiddle, radius)) {
             TakeOff(i);
             ++recycles_;

@@ -101,6 +101,7 @@ private:
         bool rigid = false;
         float yaw = 0.0f;          // degrees, while rigid
         LaneSpline::Cursor cursor; // where its lane was last looked up
+        float heldSeconds = 0.0f;  // at a crawl behind something that does not move
     };
     // A lane within spawning reach, and where the player is along it.
     struct LaneView {
@@ -124,6 +125,7 @@ private:
     void TrackRigid(int index);
     void DriveRigid(int index, float dt);
     void PlaceKinematic(int index);
+    void UpdateHeld(int index, float dt);
     engine::Vector3 PointAhead(const ModelCar& car, float distance) const;
     void ResetRoad();
 

@@ -2,8 +2,10 @@
 
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <algorithm>
@@ -53,15 +55,22 @@ void OnScreenControls::Start() {
 
 void OnScreenControls::Update() {
     VehicleInput in;
+    const auto curve = [this](float x) {
+        const float exponent =
+            std::isfinite(steerExponent) && steerExponent > 0.0f ? steerExponent : 1.0f;
+        const float clamped = std::clamp(std::isfinite(x) ? x : 0.0f, -1.0f, 1.0f);
+        return std::copysign(std::pow(std::fabs(clamped), exponent), clamped);
+    };
+    float buttons = 0.0f;
     switch (scheme_) {
     case ControlScheme::SteeringWheel:
-        in.steer = wheel_;
+        in.steer = curve(wheel_);
         break;
     case ControlScheme::Buttons:
-        in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+        buttons = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
         break;
     case ControlScheme::Tilt:
-        in.steer = tiltForFullLock > 0.0f ? std::clamp(tilt_ / tiltForFullLock, -1.0f, 1.0f) : 0.0f;
+        in.steer = tiltForFullLock > 0.0f ? curve(tilt_ / tiltForFullLock) : 0.0f;
         break;
     }
     in.throttle = std::max(gasHeld_ ? 1.0f : 0.0f, gasPedal_);
@@ -79,16 +88,21 @@ void OnScreenControls::Update() {
             in.brake = 1.0f;
         }
         const float steer = (held("right", "d") ? 1.0f : 0.0f) - (held("left", "a") ? 1.0f : 0.0f);
-        if (steer != 0.0f) {
-            in.steer = std::clamp(in.steer + steer, -1.0f, 1.0f);
-        }
+        buttons = std::clamp(buttons + steer, -1.0f, 1.0f);
         in.handbrake = in.handbrake || keys.GetKey("space");
     }
+    // Buttons are all or nothing: they steer at a rate, faster back to the centre (or across
+    // it) than away from it.
+    const float dt = engine().time().deltaTime();
+    const bool returning = buttons == 0.0f || buttons * buttonSteer_ < 0.0f;
+    const float rate = returning ? buttonReturnRate : buttonSteerRate;
+    buttonSteer_ = engine::Mathf::MoveTowards(buttonSteer_, buttons, std::max(0.0f, rate) * dt);
+    in.steer = Stronger(in.steer, buttonSteer_);
     if (gamepad) {
         const engine::Gamepad pad = engine::ReadGamepad(engine().input());
         in.throttle = std::max(in.throttle, pad.throttle);
         in.brake = std::max(in.brake, pad.brake);
-        in.steer = Stronger(in.steer, pad.steer);
+        in.steer = Stronger(in.steer, curve(pad.steer));
         in.handbrake = in.handbrake || pad.handbrake;
     }
     output_ = Sanitized(in);

@@ -42,6 +42,13 @@ public:
     std::array<engine::Ref<engine::GameObject>, 3> schemeControls;
     /// Device tilt in degrees that gives full lock.
     float tiltForFullLock = 30.0f;
+    /// The steering wheel, tilt and stick ask for |x|^steerExponent of the lock, so that most
+    /// of their travel lies below the tyres' grip at speed (1 maps them as they are).
+    float steerExponent = 2.0f;
+    /// The left/right buttons and keys move the steering this fast toward full lock (per
+    /// second), and back to the centre at `buttonReturnRate`, instead of jumping.
+    float buttonSteerRate = 2.5f;
+    float buttonReturnRate = 5.0f;
     /// Whether the keyboard drives as well.
     bool keyboard = true;
     /// Whether a game controller drives as well.
@@ -77,6 +84,7 @@ private:
     float wheel_ = 0.0f;
     float tilt_ = 0.0f;
     float gasPedal_ = 0.0f;
+    float buttonSteer_ = 0.0f;
     bool left_ = false;
     bool right_ = false;
     bool gasHeld_ = false;

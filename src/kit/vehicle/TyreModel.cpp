@@ -69,7 +69,10 @@ TyreForce TyreModel::Evaluate(float slipRatio, float slipAngle, float load,
     if (!(s > 1e-6f) || !std::isfinite(s)) {
         return {};
     }
-    const float grip = LoadFactor(load) * setup_.gripScale * surfaceGrip * load;
+    const float road = surfaceGrip < 1.0f && setup_.slipperyRoadExponent != 1.0f
+                           ? std::pow(surfaceGrip, setup_.slipperyRoadExponent)
+                           : surfaceGrip;
+    const float grip = LoadFactor(load) * setup_.gripScale * road * load;
     return {setup_.longitudinalGrip * grip * longitudinal_.Evaluate(s) * sx / s,
             setup_.lateralGrip * grip * lateral_.Evaluate(s) * sy / s};
 }

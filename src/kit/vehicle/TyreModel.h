@@ -26,6 +26,10 @@ struct TyreSetup {
     /// Multiplies both friction coefficients (winter tyres, wet road); the road's own
     /// friction multiplies it again.
     float gripScale = 1.0f;
+    /// How the tyre answers a road that grips less than dry asphalt: the road's grip share g < 1
+    /// scales μ by g^exponent. 1 follows the road as it is (a winter tyre on snow); summer
+    /// tyres take about 2, since snow robs them of far more than it robs a winter tread.
+    float slipperyRoadExponent = 1.0f;
 };
 
 /// A tyre force pair in newtons: along the wheel (positive forward) and across it (positive to

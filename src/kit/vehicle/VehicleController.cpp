@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
+#include "kit/vehicle/VehicleSpec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ constexpr float kAbsMinSpeed = 2.0f;
 // Traction control reads slip over at least this speed (m/s), so that it does not cut the
 // engine for millimetre-per-second slips while pulling away.
 constexpr float kTcsMinSpeed = 1.5f;
+// In a slide the lock opens to this multiple of the body's slip angle.
+constexpr float kDriftLockShare = 1.5f;
 // The yaw damper works above this forward speed (m/s).
 constexpr float kYawDampingMinSpeed = 5.0f;
 // Friction of the default physics material: a road made with it grips as the tyre says.
@@ -322,6 +325,9 @@ void VehicleController::Configure() {
                     "' needs a Rigidbody on the same object; the car will not drive");
         return;
     }
+    // A car is watched from close by, at the display's rate and not the physics': it is drawn
+    // between its steps.
+    body_->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     Transform& car = transform();
     wheels_.clear();
     for (std::size_t i = 0; i < wheels.size(); ++i) {
@@ -364,11 +370,53 @@ void VehicleController::Configure() {
         w.mountBase = car.rotation().Inverse() * mount->rotation();
         wheels_.push_back(std::move(w));
     }
+    if (const auto* sheet = gameObject().GetComponent<VehicleSpec>()) {
+        ApplySpec(sheet->spec);
+    }
     drivetrain_ = Drivetrain(setup.engine, setup.gearbox);
     groundedPosition_ = body_->position();
     groundedRotation_ = body_->rotation();
     configured_ = true;
     ResolveWheelGeometry();
+}
+
+void VehicleController::ApplySpec(const CarSpec& spec) {
+    if (const std::optional<std::string> field = InvalidField(spec)) {
+        log().Error("VehicleController on '" + gameObject().name() + "': its data sheet's " +
+                    *field + " cannot make a car; it drives on its own setup");
+        return;
+    }
+    const float radius = setup.wheel.radius;
+    setup = MakeSetup(spec, setup);
+    setup.wheel.radius = radius;
+    for (Wheel& w : wheels_) {
+        const bool front = w.steer && !w.handbrake;
+        w.drive =
+            spec.drive == DriveLayout::AllWheel || (front == (spec.drive == DriveLayout::Front));
+    }
+    // The sheet's centre of mass is measured from the ground under the middle of the wheelbase;
+    // the body's is in its own frame, whose origin may sit anywhere.
+    const Transform& car = transform();
+    const Quaternion toLocal = car.rotation().Inverse();
+    float lowest = wheels_.empty() ? 0.0f : 1e9f;
+    float frontZ = 0.0f;
+    float rearZ = 0.0f;
+    int fronts = 0;
+    int rears = 0;
+    for (const Wheel& w : wheels_) {
+        const Vector3 local = toLocal * (w.mount->position() - car.position());
+        lowest = std::min(lowest, local.y - radius);
+        const bool front = w.steer && !w.handbrake;
+        (front ? frontZ : rearZ) += local.z;
+        ++(front ? fronts : rears);
+    }
+    const float middle =
+        fronts > 0 && rears > 0
+            ? 0.5f * (frontZ / static_cast<float>(fronts) + rearZ / static_cast<float>(rears))
+            : 0.0f;
+    engine::Rigidbody& body = *body_;
+    body.SetMass(spec.mass);
+    body.SetCenterOfMass({0.0f, lowest + spec.comHeight, middle + spec.comAhead});
 }
 
 void VehicleController::ResolveWheelGeometry() {
@@ -660,17 +708,50 @@ void VehicleController::UpdatePedals(float dt) {
         driveThrottle_ < 0.02f && brakePedal_ < 0.02f && std::fabs(v) < setup.brakes.holdSpeed;
 }
 
+float VehicleController::SteeringLock(float speed) const {
+    const auto& st = setup.steering;
+    const float lockSpeed = std::max(st.lockSpeed, 1.0f);
+    return st.maxAngle *
+           engine::Mathf::Lerp(1.0f, st.highSpeedLockFactor, std::fabs(speed) / lockSpeed);
+}
+
+float VehicleController::slipAngle() const {
+    const engine::Rigidbody* body = body_.Get();
+    if (body == nullptr) {
+        return 0.0f;
+    }
+    const Transform& car = transform();
+    const Vector3 v = body->velocity();
+    const float along = Vector3::Dot(v, car.forward());
+    if (std::fabs(along) < 1.0f) {
+        return 0.0f;
+    }
+    return std::atan2(Vector3::Dot(v, car.right()), std::fabs(along)) * Rad2Deg;
+}
+
 void VehicleController::UpdateSteering(float dt, const Body& b) {
     const auto& st = setup.steering;
     const float speed = std::fabs(forwardSpeed_);
-    const float lockSpeed = std::max(st.lockSpeed, 1.0f);
+    // Where the body is going relative to its heading (positive: sliding to the right).
+    const float along = Vector3::Dot(b.v, b.forward);
+    const float beta =
+        along > 1.0f ? std::atan2(Vector3::Dot(b.v, b.right), along) * Rad2Deg : 0.0f;
+    // The lock narrows with speed so that the stick's travel maps onto the grip a car has at
+    // speed, but a slide needs the front wheels turned into it by at least its own angle: the
+    // lock opens with the slip, up to the full lock.
     const float lock =
-        st.maxAngle * engine::Mathf::Lerp(1.0f, st.highSpeedLockFactor, speed / lockSpeed);
+        std::max(SteeringLock(speed), std::min(st.maxAngle, kDriftLockShare * std::fabs(beta)));
     float target = input_.steer * lock;
-
     const auto& assists = setup.assists;
-    if (preset_ == HandlingPreset::Assisted && assists.steeringLimit &&
-        speed > assists.steeringLimitFromSpeed) {
+    const bool assisted = preset_ == HandlingPreset::Assisted;
+    if (assisted && assists.counterSteer > 0.0f && speed > assists.steeringLimitFromSpeed) {
+        // Turns the wheels toward where the car is going, as a driver catching a slide would.
+        const float blend = engine::Mathf::InverseLerp(assists.steeringLimitFromSpeed,
+                                                       assists.steeringLimitFullSpeed, speed);
+        target = Clamp(target + assists.counterSteer * beta * blend, -st.maxAngle, st.maxAngle);
+    }
+
+    if (assisted && assists.steeringLimit && speed > assists.steeringLimitFromSpeed) {
         // Where the front axle is actually going: past the tyre's ideal slip angle from there
         // more lock only scrubs speed.
         Vector3 front;
@@ -683,14 +764,15 @@ void VehicleController::UpdateSteering(float dt, const Body& b) {
         }
         if (count > 0) {
             const Vector3 velocity = b.PointVelocity(front / static_cast<float>(count));
-            const float along = Vector3::Dot(velocity, b.forward);
-            if (along > 1.0f) {
-                const float beta = std::atan2(Vector3::Dot(velocity, b.right), along) * Rad2Deg;
+            const float frontAlong = Vector3::Dot(velocity, b.forward);
+            if (frontAlong > 1.0f) {
+                const float frontBeta =
+                    std::atan2(Vector3::Dot(velocity, b.right), frontAlong) * Rad2Deg;
                 const float ideal = setup.tyre.peakSlipAngle * Rad2Deg;
-                const float limited = Clamp(target, beta - ideal, beta + ideal);
+                const float limited = Clamp(target, frontBeta - ideal, frontBeta + ideal);
                 const float blend = engine::Mathf::InverseLerp(
                     assists.steeringLimitFromSpeed, assists.steeringLimitFullSpeed, speed);
-                target = Clamp(target + (limited - target) * blend, -lock, lock);
+                target = Clamp(target + (limited - target) * blend, -st.maxAngle, st.maxAngle);
             }
         }
     }
@@ -817,6 +899,12 @@ void VehicleController::SubStep(Body& b, float h) {
             force += (w.rear ? s.rearAntiRoll : s.frontAntiRoll) * (x - other);
         }
         force = Finite(std::clamp(force, 0.0f, w.maxForce), "suspension force");
+        if (!w.grip) {
+            // A wheel against a face too steep to stand on (a rail, a kerb's side) pushes only
+            // as hard as that face pushes back along the spring: at full force it would climb
+            // the face and lever the car over it.
+            force *= std::max(0.0f, Vector3::Dot(w.axis, w.normal));
+        }
         const Vector3 impulse = w.axis * (force * h);
         b.ApplyImpulse(impulse, w.point);
         w.reaction += impulse;

@@ -6,6 +6,7 @@
 #include "engine/object/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Event.h"
+#include "kit/vehicle/CarSpec.h"
 #include "kit/vehicle/Drivetrain.h"
 #include "kit/vehicle/TyreModel.h"
 #include "kit/vehicle/VehicleInput.h"
@@ -124,6 +125,12 @@ public:
     /// -1 reverse, 1.. forward.
     int gear() const { return drivetrain_.gear(); }
     const Drivetrain& drivetrain() const { return drivetrain_; }
+    /// Lock of the steered wheels at `speed` m/s, degrees: `setup.steering.maxAngle` narrowed
+    /// with speed. A full `VehicleInput::steer` asks for it (a slide opens it further).
+    float SteeringLock(float speed) const;
+    /// Angle between the body's heading and where it is going, degrees (positive: sliding to
+    /// the right of the heading); 0 below 1 m/s.
+    float slipAngle() const;
     /// Steering angle at the centre of the front axle, degrees (positive to the right).
     float steerAngle() const { return steerAngle_; }
     /// Number of wheels that resolved when the car started.
@@ -166,6 +173,7 @@ private:
     struct Body;
 
     void Configure();
+    void ApplySpec(const CarSpec& spec);
     void ResolveWheelGeometry();
     void UpdatePedals(float dt);
     void UpdateSteering(float dt, const Body& body);

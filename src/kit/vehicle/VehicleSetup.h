@@ -85,6 +85,8 @@ struct AssistSetup {
     bool steeringLimit = true;
     float steeringLimitFromSpeed = 5.0f;
     float steeringLimitFullSpeed = 15.0f;
+    /// Counter-steer: the share of the body's slip angle added to the driver's steering.
+    float counterSteer = 0.6f;
     /// Damps yaw beyond what the steering asks for, 1/s.
     float yawDamping = 2.0f;
     /// Rights the car in the air: spring (1/s²) and damping (1/s).

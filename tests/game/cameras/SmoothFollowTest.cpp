@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -124,6 +129,41 @@ TEST_F(SmoothFollowTest, WithoutAPlayerCarTheCameraStays) {
     EXPECT_FLOAT_EQ(cam.y, 2.0f);
     EXPECT_FLOAT_EQ(cam.z, 3.0f);
 }
+
+// The chase camera behind a car drawn between its 50 Hz physics steps: at a steady 100 km/h
+// it moves as evenly from frame to frame as the car does, at a low, a common and a high rate.
+class SmoothFollowRate : public SmoothFollowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmoothFollowRate, FollowsTheDrawnCarEvenlyEveryFrame) {
+    const float frame = 1.0f / static_cast<float>(GetParam());
+    body_->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    body_->SetVelocity({0.0f, 0.0f, 100.0f / 3.6f});
+    for (float t = 0.0f; t < 3.0f; t += frame) {
+        engine_.RunFrame(frame);
+    }
+    std::vector<float> steps;
+    engine::Vector3 last = cameraObject_->transform().position();
+    for (float t = 0.0f; t < 1.0f; t += frame) {
+        engine_.RunFrame(frame);
+        const engine::Vector3 now = cameraObject_->transform().position();
+        steps.push_back((now - last).Magnitude());
+        last = now;
+    }
+    float mean = 0.0f;
+    for (float s : steps) {
+        mean += s;
+    }
+    mean /= static_cast<float>(steps.size());
+    ASSERT_GT(mean, 0.0f);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_LT(std::fabs(steps[i] - steps[i - 1]), 0.1f * mean) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SmoothFollowRate, ::testing::Values(30, 60, 144),
+                         [](const ::testing::TestParamInfo<int>& rate) {
+                             return std::to_string(rate.param) + "fps";
+                         });
 
 TEST(SmoothFollowYaw, TurnsTheShorterWay) {
     EXPECT_FLOAT_EQ(SmoothFollow::ShortestYawDelta(0.0f, 350.0f), -10.0f);

@@ -339,6 +339,86 @@ TEST(TrafficSystemTest, CarsBrakeForThePlayerAndReallyTouchIt) {
     EXPECT_FALSE(traffic.carObject(0)->CompareTag("Player"));
 }
 
+// A player who cuts in and stops 20 m ahead of a traffic car at 65 km/h: the car brakes up to
+// its tyres' limit and stops short of it (at the old 8 m/s² cap it needed 20.4 m).
+TEST(TrafficSystemTest, EmergencyBrakingForACutInStopsShortOfThePlayer) {
+    RoadNetwork network;
+    const int lane = network.AddLane(LaneSpline({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3000.0f}}, false),
+                                     65.0f / 3.6f);
+    Scene scene(std::move(network), 1, false);
+    auto* playerBox = scene.player->AddComponent<engine::BoxCollider>();
+    playerBox->SetSize({kWidth, 1.3f, kLength});
+    playerBox->SetCenter({0.0f, 0.85f, 0.0f});
+    auto* playerBody = scene.player->AddComponent<engine::Rigidbody>();
+    playerBody->SetUseGravity(false);
+    playerBody->SetMass(1300.0f);
+    playerBody->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    TrafficSystem& traffic = *scene.traffic;
+    traffic.settings.speedVariation = 0.0f;
+    scene.engine.RunFrame(); // the pool fills in the first frame
+    ASSERT_EQ(traffic.poolSize(), 1);
+    const ModelCar& car = traffic.model().cars()[0];
+    // Side by side with it in the next lane's place, until it drives at its lane's speed.
+    for (int frame = 0; frame < 60 * 40 && !(traffic.onRoad(0) && car.v > 64.0f / 3.6f); ++frame) {
+        if (traffic.onRoad(0)) {
+            scene.player->transform().SetPosition(
+                traffic.network().lane(lane).spline.Position(car.s) + Vector3{4.0f, 0.0f, 0.0f});
+        }
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame();
+    }
+    ASSERT_TRUE(traffic.rigid(0));
+    ASSERT_GT(car.v, 64.0f / 3.6f);
+    const float cutInAt = car.s + 20.0f + kLength;
+    scene.player->transform().SetPosition({0.0f, 0.0f, cutInAt});
+    float smallest = 1e9f;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame();
+        smallest = std::min(smallest, cutInAt - scene.CarPosition(0).z - kLength);
+    }
+    EXPECT_LT(car.v, 0.01f);
+    EXPECT_GT(smallest, 0.0f);
+    EXPECT_EQ(traffic.carObject(0)->GetComponent<ContactProbe>()->playerContacts, 0);
+}
+
+// The player parked in a lane for ten minutes: the cars held up behind it give up and are
+// recycled out of its view, so the traffic keeps at least 70 % of the mean speed it has when
+// the player parks off the road.
+TEST(TrafficSystemTest, APlayerParkedInALaneHoldsTheTrafficUpOnlyForAWhile) {
+    const auto meanSpeed = [](float offset) {
+        Scene scene(FourLaneRoad(), 8, true);
+        const LaneSpline centre(Road(), false);
+        const float along = 1500.0f;
+        const Vector3 across =
+            Vector3::Cross(Vector3::Up, centre.Tangent(along)).Normalized() * offset;
+        scene.player->transform().SetPositionAndRotation(
+            centre.Position(along) + across,
+            engine::Quaternion::LookRotation(centre.Tangent(along)));
+        double sum = 0.0;
+        long long samples = 0;
+        // One physics step a frame: the frames' own work is not what is measured here.
+        for (int frame = 0; frame < 50 * 600; ++frame) {
+            scene.engine.RunFrame(0.02f);
+            if (frame % 25 != 0) {
+                continue;
+            }
+            for (int i : scene.OnRoad()) {
+                sum += static_cast<double>(
+                    scene.traffic->model().cars()[static_cast<std::size_t>(i)].v);
+                ++samples;
+            }
+        }
+        return samples > 0 ? sum / static_cast<double>(samples) : 0.0;
+    };
+    const double free = meanSpeed(40.0f);
+    const double parked = meanSpeed(2.5f); // in the first forward lane
+    std::cout << "[ figures  ] mean traffic speed " << free << " m/s, with the player parked "
+              << "in a lane " << parked << " m/s\n";
+    EXPECT_GT(free, 0.0);
+    EXPECT_GE(parked, 0.7 * free);
+}
+
 // Bad input: a negative count is refused, a huge one clamped to the pool; a template that
 // fails or throws gives an error line and the default car; a template tagged "Player" is
 // untagged.

@@ -23,12 +23,18 @@ struct Controls {
     std::array<engine::GameObject*, 3> schemes{};
 };
 
-Controls AddControls(engine::Engine& engine, int controlType) {
+// Controls that pass each request on as it is (`linear`: no steering map, buttons that jump),
+// for the tests of which request wins; or with the steering map a person drives with.
+Controls AddControls(engine::Engine& engine, int controlType, bool linear = true) {
     engine::Engine::BuildScope scope(engine);
     Controls c;
     engine::GameObject* object = engine.CreateObject("Controls");
     c.controls = object->AddComponent<OnScreenControls>();
     c.controls->controlType = controlType;
+    if (linear) {
+        c.controls->steerExponent = 1.0f;
+        c.controls->buttonSteerRate = c.controls->buttonReturnRate = 1e6f;
+    }
     for (std::size_t i = 0; i < c.schemes.size(); ++i) {
         c.schemes[i] = engine.CreateObject("Scheme" + std::to_string(i), &object->transform());
         c.controls->schemeControls[i] = c.schemes[i];
@@ -83,6 +89,44 @@ TEST(OnScreenControls, SteersFromTheSelectedSchemesWidget) {
         engine.RunFrame();
         const float expected[] = {-0.25f, 1.0f, 0.5f};
         EXPECT_FLOAT_EQ(c.output().steer, expected[scheme]) << "scheme " << scheme;
+    }
+}
+
+// Half of the wheel's, the tilt's or the stick's travel asks for a quarter of the lock; the
+// buttons and keys move toward full lock at their rate and come back faster.
+TEST(OnScreenControls, SteeringMapIsGentleNearTheCentreAndButtonsRamp) {
+    using engine::Gamepad;
+    const float halfStick = Gamepad::kDeadZone + 0.5f * (1.0f - Gamepad::kDeadZone);
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        engine::Engine engine({.frameStep = 0.02f,
+                               .physicsStep = 0.02f,
+                               .maxPhysicsStepsPerFrame = 8,
+                               .echoLog = false});
+        OnScreenControls& c = *AddControls(engine, scheme, false).controls;
+        engine.RunFrame();
+        if (scheme == 1) {
+            // 2.5 per second away from the centre, 5 back: 0.05 a frame, then 0.1.
+            c.SetRightButton(true);
+            float previous = 0.0f;
+            for (int frame = 0; frame < 10; ++frame) {
+                engine.RunFrame();
+                EXPECT_NEAR(c.output().steer - previous, 0.05f, 1e-4f) << "frame " << frame;
+                previous = c.output().steer;
+            }
+            c.SetRightButton(false);
+            engine.RunFrame();
+            EXPECT_NEAR(c.output().steer, previous - 0.1f, 1e-4f);
+            continue;
+        }
+        c.SetSteeringWheel(-0.5f);
+        c.SetTilt(15.0f);
+        engine.RunFrame();
+        EXPECT_FLOAT_EQ(c.output().steer, scheme == 0 ? -0.25f : 0.25f) << "scheme " << scheme;
+        c.SetSteeringWheel(0.0f);
+        c.SetTilt(0.0f);
+        engine.input().SetAxis(Gamepad::kSteerAxis, -halfStick);
+        engine.RunFrame();
+        EXPECT_NEAR(c.output().steer, -0.25f, 1e-4f) << "stick, scheme " << scheme;
     }
 }
 

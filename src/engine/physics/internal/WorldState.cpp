@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldState.h"
 
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -1040,6 +1041,7 @@ void WorldState::SyncBeforeStep(float seconds) {
 void WorldState::Step(float seconds) {
     // No sub-steps: one engine step is one Bullet step.
     world_->stepSimulation(seconds, 0, seconds);
+    lastStepSeconds_ = seconds;
 }
 
 void WorldState::SyncAfterStep() {
@@ -1055,6 +1057,8 @@ void WorldState::SyncAfterStep() {
         Rigidbody& rigidbody = *slot->rigidbody;
         Transform& transform = rigidbody.transform();
         btRigidBody& body = *slot->body;
+        slot->stepStartPosition = slot->syncedPosition;
+        slot->stepStartRotation = slot->syncedRotation;
         if (rigidbody.isKinematic()) {
             if (slot->movePosition || slot->moveRotation) {
                 transform.SetPositionAndRotation(BodyPosition(*slot), BodyRotation(*slot));
@@ -1077,6 +1081,36 @@ void WorldState::SyncAfterStep() {
         for (ColliderSlot* solid : slot->solids) {
             solid->seenChanges = solid->collider->transform().changeCount();
         }
+    }
+}
+
+void WorldState::PublishDrawnPoses(float stepFraction) {
+    for (auto& owned : bodies_) {
+        BodySlot& slot = *owned;
+        const Rigidbody& rigidbody = *slot.rigidbody;
+        const RigidbodyInterpolation mode = rigidbody.interpolation();
+        if (mode == RigidbodyInterpolation::None || slot.leaving) {
+            continue;
+        }
+        Transform& transform = slot.rigidbody->transform();
+        if (transform.position() != slot.syncedPosition ||
+            transform.rotation() != slot.syncedRotation) {
+            continue; // moved by code since the step: drawn where it is
+        }
+        if (mode == RigidbodyInterpolation::Interpolate) {
+            transform.SetDrawnPose(
+                Vector3::Lerp(slot.stepStartPosition, slot.syncedPosition, stepFraction),
+                Quaternion::Slerp(slot.stepStartRotation, slot.syncedRotation, stepFraction));
+            continue;
+        }
+        const float ahead = stepFraction * lastStepSeconds_;
+        const Vector3 spin = FromBt(slot.body->getAngularVelocity());
+        const float degrees = spin.Magnitude() * ahead * Mathf::Rad2Deg;
+        transform.SetDrawnPose(
+            slot.syncedPosition + FromBt(slot.body->getLinearVelocity()) * ahead,
+            degrees > 1e-6f
+                ? (Quaternion::AngleAxis(degrees, spin) * slot.syncedRotation).Normalized()
+                : slot.syncedRotation);
     }
 }
 

@@ -104,6 +104,9 @@ struct BodySlot {
     Vector3 syncedPosition;
     Quaternion syncedRotation;
     std::uint64_t seenChanges = 0;
+    // Its pose as the last step found it, for drawing between the two.
+    Vector3 stepStartPosition;
+    Quaternion stepStartRotation;
 
     // Accumulated for the next step, in world axes.
     Vector3 force;
@@ -195,6 +198,7 @@ public:
     void SyncBeforeStep(float seconds);
     void Step(float seconds);
     void SyncAfterStep();
+    void PublishDrawnPoses(float stepFraction);
     void SyncTransforms();
     /// Takes over what code changed on transforms, colliders and bodies since the last step.
     void SyncPoses(std::vector<PairEvent>& exits);
@@ -227,6 +231,7 @@ public:
     const std::vector<std::unique_ptr<ColliderSlot>>& colliders() const { return colliders_; }
 
 private:
+    float lastStepSeconds_ = 0.0f; // for extrapolated poses
     // Placement of colliders in the world.
     void Attach(ColliderSlot& slot);
     void Detach(ColliderSlot& slot, std::vector<PairEvent>& exits);

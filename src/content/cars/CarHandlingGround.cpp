@@ -1,0 +1,232 @@
+#include "content/cars/CarHandlingGround.h"
+
+#include "content/cars/CarCatalogue.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Resources.h"
+#include "game/hud/DrivableCar.h"
+#include "kit/traffic/Driver.h"
+#include "kit/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace content::cars {
+
+namespace {
+
+using engine::Vector3;
+using kit::vehicle::VehicleController;
+using kit::vehicle::VehicleInput;
+
+constexpr float kFrame = 0.02f;
+constexpr float kGravity = 9.81f;
+constexpr float kKmh = 3.6f;
+
+// Flat ground at y = 0 in 100 m cells (ray casts stay exact on triangles).
+void AddGround(engine::Engine& engine) {
+    engine::Engine::BuildScope scope(engine);
+    engine::GameObject* plane = engine.CreateObject("Ground");
+    plane->transform().SetPosition({0.0f, 0.0f, -500.0f});
+    constexpr int kNx = 10;
+    constexpr int kNz = 80;
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    for (int i = 0; i <= kNx; ++i) {
+        for (int j = 0; j <= kNz; ++j) {
+            vertices.emplace_back(-500.0f + 100.0f * static_cast<float>(i), 0.0f,
+                                  100.0f * static_cast<float>(j));
+        }
+    }
+    for (int i = 0; i < kNx; ++i) {
+        for (int j = 0; j < kNz; ++j) {
+            const int a = i * (kNz + 1) + j;
+            const int b = a + kNz + 1;
+            for (int index : {a, a + 1, b, b, a + 1, b + 1}) {
+                indices.push_back(index);
+            }
+        }
+    }
+    plane->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
+}
+
+} // namespace
+
+ProvingGround::ProvingGround(int carIndex, float roadGrip) {
+    engine::Engine::Settings settings;
+    settings.physicsStep = kFrame;
+    settings.frameStep = kFrame;
+    settings.echoLog = false;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    engine::Engine& engine = *engine_;
+    RegisterCarTemplates(engine);
+    AddGround(engine);
+    const std::vector<std::string> paths = CarPaths();
+    const std::size_t index = carIndex >= 0 && static_cast<std::size_t>(carIndex) < paths.size()
+                                  ? static_cast<std::size_t>(carIndex)
+                                  : 0;
+    const engine::Template* model = engine.resources().Load(paths[index]);
+    if (model == nullptr) {
+        return;
+    }
+    engine::GameObject* car =
+        engine.resources().Instantiate(*model, Vector3::Zero, engine::Quaternion::Identity);
+    {
+        engine::Engine::BuildScope scope(engine);
+        car->AddComponent<game::DrivableCar>();
+    }
+    engine.RunFrame();
+    car_ = car->GetComponent<VehicleController>();
+    if (VehicleController* controller = car_.Get()) {
+        controller->SetRoadGrip(roadGrip);
+    }
+    Run(1.0f, [](VehicleInput&) { return false; });
+}
+
+ProvingGround::~ProvingGround() = default;
+
+float ProvingGround::Run(float limit, const std::function<bool(VehicleInput&)>& drive) {
+    float t = 0.0f;
+    for (; t < limit; t += kFrame) {
+        VehicleController* controller = car_.Get();
+        if (controller == nullptr) {
+            return limit;
+        }
+        VehicleInput input;
+        if (drive(input)) {
+            break;
+        }
+        controller->SetInput(input);
+        engine_->RunFrame();
+    }
+    return t;
+}
+
+float ProvingGround::SecondsTo(float kmh, float limit) {
+    return Run(limit, [&](VehicleInput& in) {
+        in.throttle = 1.0f;
+        return car_->speedKmh() >= kmh;
+    });
+}
+
+float ProvingGround::TopSpeed(float seconds) {
+    float top = 0.0f;
+    Run(seconds, [&](VehicleInput& in) {
+        in.throttle = 1.0f;
+        top = std::max(top, car_->speedKmh());
+        return false;
+    });
+    return top;
+}
+
+float ProvingGround::StopMetres(float kmh) {
+    constexpr float kLimit = 60.0f;
+    if (SecondsTo(kmh, kLimit) >= kLimit) {
+        return NAN;
+    }
+    const float from = car_->speedKmh();
+    const Vector3 start = car_->transform().position();
+    Run(30.0f, [&](VehicleInput& in) {
+        in.brake = 1.0f;
+        return car_->speedKmh() < 0.5f;
+    });
+    const float ratio = kmh / from;
+    return (car_->transform().position() - start).Magnitude() * ratio * ratio;
+}
+
+ProvingGround::StepResponse ProvingGround::StepSteer(float kmh, float steer) {
+    constexpr float kLimit = 60.0f;
+    if (SecondsTo(kmh, kLimit) >= kLimit) {
+        return {NAN, NAN};
+    }
+    const float wanted = kmh / kKmh;
+    const auto hold = [&](VehicleInput& in) {
+        in.throttle = std::clamp((wanted - car_->forwardSpeed()) * 0.5f + 0.3f, 0.0f, 1.0f);
+    };
+    // Straight for a second, so that the pitch of the launch has settled.
+    Run(1.0f, [&](VehicleInput& in) {
+        hold(in);
+        return false;
+    });
+    std::vector<float> yaw;
+    Run(3.0f, [&](VehicleInput& in) {
+        hold(in);
+        in.steer = steer;
+        const engine::Rigidbody* body = car_->rigidbody();
+        yaw.push_back(body != nullptr ? std::fabs(body->angularVelocity().y) : 0.0f);
+        return false;
+    });
+    // Where it settles: the mean of the last second.
+    const std::size_t tail = std::min<std::size_t>(yaw.size(), 50);
+    float settled = 0.0f;
+    for (std::size_t i = yaw.size() - tail; i < yaw.size(); ++i) {
+        settled += yaw[i];
+    }
+    settled /= static_cast<float>(std::max<std::size_t>(tail, 1));
+    float rise = NAN;
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < yaw.size(); ++i) {
+        if (std::isnan(rise) && yaw[i] >= 0.9f * settled) {
+            rise = static_cast<float>(i) * kFrame;
+        }
+        peak = std::max(peak, yaw[i]);
+    }
+    return {rise, settled > 0.0f ? peak / settled - 1.0f : NAN};
+}
+
+float ProvingGround::SkidpadG(float radius) {
+    // A right-hand circle through the car's position, driven by pure pursuit at a target speed
+    // that rises by 0.25 m/s every second from well under the limit.
+    const Vector3 centre = car_->transform().position() + car_->transform().right() * radius;
+    constexpr float kRise = 0.25f;
+    float wanted = 0.45f * std::sqrt(kGravity * radius);
+    float best = 0.0f;
+    float held = 0.0f;
+    float off = 0.0f;
+    Run(120.0f, [&](VehicleInput& in) {
+        const engine::Transform& body = car_->transform();
+        const Vector3 position = body.position();
+        Vector3 out = position - centre;
+        out.y = 0.0f;
+        const float r = out.Magnitude();
+        const float v = car_->forwardSpeed();
+        const float lookAhead = kit::traffic::LookAheadDistance(v);
+        // Turning right from +z toward +x, the angle of `out` about the centre grows.
+        const float angle = std::atan2(out.x, out.z) + lookAhead / radius;
+        const Vector3 target = centre + Vector3{std::sin(angle), 0.0f, std::cos(angle)} * radius;
+        const float wheelbase = 2.6f;
+        const float steer =
+            kit::traffic::PurePursuitSteer(position, body.forward(), target, wheelbase);
+        const float lock = car_->SteeringLock(v);
+        in.steer = lock > 0.0f ? steer * engine::Mathf::Rad2Deg / lock : 0.0f;
+        in.throttle = std::clamp((wanted - v) * 0.5f + 0.15f, 0.0f, 1.0f);
+        wanted += kRise * kFrame;
+        const bool onLine = std::fabs(r - radius) < 0.1f * radius;
+        if (onLine) {
+            // Held for a second at least before it counts, so that a swing through the line
+            // is not read as grip.
+            held += kFrame;
+            off = 0.0f;
+            if (held > 1.0f) {
+                best = std::max(best, v * v / (r * kGravity));
+            }
+        } else {
+            held = 0.0f;
+            off += kFrame;
+        }
+        return off > 2.0f;
+    });
+    return best;
+}
+
+} // namespace content::cars

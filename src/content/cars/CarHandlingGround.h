@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/object/Object.h"
+#include "kit/vehicle/VehicleInput.h"
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+namespace kit::vehicle {
+class VehicleController;
+}
+
+namespace content::cars {
+
+/// A flat proving ground, 1 km wide and 8 km long, with one car of the catalogue on it in the
+/// assisted preset, settled on its wheels at the origin and heading along +z; the runs that
+/// give a car's figures. Each run starts from where the last one left the car.
+class ProvingGround {
+public:
+    /// `roadGrip` is the road's grip relative to dry asphalt (the winter pass has 0.6).
+    ProvingGround(int carIndex, float roadGrip);
+    ~ProvingGround();
+    ProvingGround(const ProvingGround&) = delete;
+    ProvingGround& operator=(const ProvingGround&) = delete;
+
+    /// The car on the ground (null only once the engine has destroyed it).
+    kit::vehicle::VehicleController* car() const { return car_.Get(); }
+
+    /// Seconds of full throttle until the car reaches `kmh`; `limit` when it never does.
+    float SecondsTo(float kmh, float limit);
+    /// The highest speed in km/h over `seconds` of full throttle.
+    float TopSpeed(float seconds);
+    /// Metres from `kmh` to a standstill with the brakes full on, from the frame the pedal goes
+    /// down; a run that overshoots `kmh` is scaled back to it by the square of the speeds. NaN
+    /// when the car never reaches `kmh`.
+    float StopMetres(float kmh);
+    /// The most lateral acceleration, in g, the car holds on a circle of `radius` metres while
+    /// its speed rises slowly (a skidpad), kept within a tenth of the radius.
+    float SkidpadG(float radius);
+
+    /// A step of `steer` (a share of the lock) at `kmh`, the speed held with the throttle: how
+    /// long the yaw rate takes to reach 90 % of where it settles, in seconds, and how far it
+    /// overshoots that, as a share of it. Both NaN when the car never reaches `kmh`.
+    struct StepResponse {
+        float riseSeconds;
+        float overshoot;
+    };
+    StepResponse StepSteer(float kmh, float steer);
+
+    /// Runs frames of 0.02 s until `drive` returns true or `limit` seconds pass; the time it
+    /// took.
+    float Run(float limit, const std::function<bool(kit::vehicle::VehicleInput&)>& drive);
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    engine::Ref<kit::vehicle::VehicleController> car_;
+};
+
+} // namespace content::cars

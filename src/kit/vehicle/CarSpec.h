@@ -1,0 +1,72 @@
+#pragma once
+
+#include "kit/vehicle/VehicleSetup.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit::vehicle {
+
+/// Which wheels the engine drives.
+enum class DriveLayout { Front, Rear, AllWheel };
+
+/// The figures that make one model of car drive as it does, as a data sheet gives them: one row
+/// of a car table. `MakeSetup` turns them into the controller's setup; the chassis' mass and
+/// centre of mass go on its rigid body.
+struct CarSpec {
+    /// Kerb mass, kg.
+    float mass = 1300.0f;
+    /// Centre of mass above the ground at rest, metres, and ahead of the middle of the
+    /// wheelbase (negative: behind it).
+    float comHeight = 0.5f;
+    float comAhead = 0.0f;
+    /// Peak engine torque, N·m; the curve's shape is shared, so peak power follows from it and
+    /// from the redline (see `PeakPowerKw`).
+    float peakTorque = 300.0f;
+    float redlineRpm = 7000.0f;
+    /// Forward gear ratios, first to top, and the final drive.
+    std::vector<float> gears{3.1f, 2.1f, 1.55f, 1.2f, 0.95f, 0.76f};
+    float finalDrive = 4.1f;
+    DriveLayout drive = DriveLayout::Rear;
+    /// Peak friction coefficient of the tyres across the wheel on dry asphalt; along it the
+    /// tyre grips a little more.
+    float tyreGrip = 0.95f;
+    /// Tread width, metres: a wider tyre peaks at a smaller slip angle and loses less grip to
+    /// load.
+    float tyreWidth = 0.205f;
+    /// How much grip a slippery road takes: μ scales with the road's grip to this power (2 for
+    /// summer tyres, which snow robs of most of their grip; 1 for winter tyres).
+    float slipperyRoadExponent = 2.0f;
+    /// Brake torque of all wheels together at full pedal, N·m, and the front axle's share.
+    float brakeTorque = 5000.0f;
+    float brakeBias = 0.68f;
+    /// Wheel rate, N/m, and damping in bump and rebound, N·s/m.
+    float springRate = 35000.0f;
+    float bumpDamping = 2600.0f;
+    float reboundDamping = 7000.0f;
+    /// Anti-roll bars, N/m.
+    float frontAntiRoll = 18000.0f;
+    float rearAntiRoll = 8000.0f;
+    /// Lock of the steered wheels at standstill, degrees.
+    float steeringLock = 38.0f;
+    /// Drag coefficient times frontal area, m².
+    float dragArea = 0.66f;
+};
+
+/// The name of the first field of `spec` that cannot make a car (a mass, height, torque, ratio,
+/// grip or rate that is not a finite positive number, no gears at all, a share outside 0..1),
+/// or none when every field can.
+std::optional<std::string> InvalidField(const CarSpec& spec);
+
+/// The controller's setup for `spec`, built on `base` (its wheel size and what the sheet does
+/// not cover stay as they are). `spec` must be valid (see `InvalidField`).
+VehicleSetup MakeSetup(const CarSpec& spec, VehicleSetup base = {});
+
+/// The full-throttle torque curve of `spec` (rpm, N·m).
+std::vector<std::pair<float, float>> TorqueCurve(const CarSpec& spec);
+
+/// The engine's peak power, kW.
+float PeakPowerKw(const CarSpec& spec);
+
+} // namespace kit::vehicle
