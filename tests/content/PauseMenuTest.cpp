@@ -232,7 +232,8 @@ TEST_F(PauseMenuPlay, EachSchemeShowsItsWidgetsAndTheyDriveTheCar) {
     };
     const Case cases[] = {
         {0, "Wheel", "pointer down " + steering + "Wheel\ndrag " + steering + "Wheel -400 0\n"},
-        {1, "Buttons", "pointer down " + steering + "Buttons/Left\n"},
+        // A held button turns the wheel at a rate, reaching full lock within half a second.
+        {1, "Buttons", "pointer down " + steering + "Buttons/Left\nframes 30\n"},
         {2, "Tilt", ""},
     };
     for (const Case& c : cases) {
