@@ -2,6 +2,8 @@
 // traffic and the player's car on the autopilot. How many times faster than real time one core
 // simulates it, and what one frame of game logic and physics costs.
 
+#include "TempFolder.h"
+
 #include "app/Game.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
@@ -14,31 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
 namespace {
-
-namespace fs = std::filesystem;
-
-/// A fresh folder for a run's store, removed after the game that uses it has shut down.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("serpentine-driving-bench-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 /// The summer pass with `cars` of traffic, a player past the first-run prompts in the starter
 /// car, warmed up for a few seconds and then driven by the autopilot.
@@ -70,7 +48,7 @@ public:
     }
 
 private:
-    TempFolder folder_; // first, so that it goes after the game
+    TempFolder folder_{"serpentine-driving-bench"}; // first, so that it goes after the game
     app::Game game_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/MeshTree.h"
 #include "engine/runtime/Engine.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -442,6 +443,15 @@ bool WorldState::BuildShape(ColliderSlot& slot) {
             volume = extent.x() * extent.y() * extent.z();
             shape = std::move(convex);
         } else {
+            if (lossy == Vector3::One && desc.mesh != nullptr) {
+                // Unscaled, the mesh's own tree serves: built once for every collider and
+                // every load that shares the mesh, and the same tree this would build.
+                shape = ShapeOverTree(desc.mesh);
+                if (shape == nullptr) {
+                    return false;
+                }
+                break;
+            }
             const std::vector<int>& indices = *desc.indices;
             if (indices.size() < 3) {
                 return false;
