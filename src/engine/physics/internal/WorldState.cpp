@@ -129,8 +129,24 @@ bool Visible(const GameObject& object) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+/// Bullet's pools of contact manifolds and collision algorithms, smaller than its defaults of
+/// 4096 each: a pool is written through when it is made, so its size is paid in page faults at
+/// every start, in the lobby as in the busiest pass. Past it, Bullet allocates from the heap;
+/// the simulation is the same either way.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+} // namespace
+
 WorldState::WorldState(Engine& engine)
-    : engine_(engine), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : engine_(engine),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
