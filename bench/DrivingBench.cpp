@@ -3,6 +3,8 @@
 // times faster than real time one core simulates them, what each car of traffic adds, and what
 // one frame of game logic and physics costs.
 
+#include "TempFolder.h"
+
 #include "app/Game.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
@@ -15,10 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <time.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,24 +29,6 @@ double ThreadSeconds() {
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-/// A fresh folder for a run's store, removed after the game that uses it has shut down.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("serpentine-driving-bench-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 /// Which scene a run drives in.
 enum class Drive { RankedPass, FreeRideTown };
@@ -95,7 +77,7 @@ private:
     static constexpr int kTownScene = 1;
     static constexpr int kPassScene = 3;
 
-    TempFolder folder_; // first, so that it goes after the game
+    TempFolder folder_{"serpentine-driving-bench"}; // first, so that it goes after the game
     app::Game game_;
 };
 

@@ -2,6 +2,7 @@
 #include "app/Game.h"
 #include "app/ScriptFile.h"
 #include "app/StopSignals.h"
+#include "app/window/DisplayCheck.h"
 #include "app/window/ScreenshotFile.h"
 
 #ifdef SERPENTINE_HAS_WINDOW
@@ -11,9 +12,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -74,6 +78,34 @@ struct Run {
     bool interactive = false; // neither a script nor a frame count: play until the window closes
     std::string screenshot;   // empty: none
 };
+
+#ifdef SERPENTINE_WINDOW_PROGRAM
+/// Hands the run over to the window program in this program's own folder, which alone links
+/// SDL, OpenGL and what they bring in (X11, Wayland, the sound servers), so that a headless run
+/// never loads them. It reads the same arguments. Returns only when it could not start, with
+/// the reason.
+std::string StartWindowProgram(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "cannot find the window program: " + error.message();
+    }
+    const std::filesystem::path program = self.parent_path() / SERPENTINE_WINDOW_PROGRAM;
+    ::execv(program.c_str(), argv);
+    return "cannot start the window program " + program.string() + ": " + std::strerror(errno);
+}
+
+/// Where the window program cannot take the run: says why, and returns the exit status when
+/// the run cannot go on headless (a screenshot was asked for), else nullopt.
+std::optional<int> NoWindow(const std::string& why, const Run& run) {
+    if (!run.screenshot.empty()) {
+        std::cerr << "serpentine: " << why << "; no screenshot can be taken; the game exits\n";
+        return app::kExitWindow;
+    }
+    std::cerr << "serpentine: " << why << "; running headless\n";
+    return std::nullopt;
+}
+#endif
 
 #ifdef SERPENTINE_HAS_WINDOW
 /// Plays in the window. Returns the exit status, or nullopt when there is no display and the
@@ -196,6 +228,19 @@ int main(int argc, char** argv) {
         return app::kExitScriptError;
     }
     run.interactive = script->count() == 0 && frameCount->count() == 0;
+
+#ifdef SERPENTINE_WINDOW_PROGRAM
+    // Before anything is read or opened: the window program reads the script and opens the
+    // store itself.
+    if (!run.headless) {
+        const std::optional<std::string> noDisplay = app::window::NoDisplayNamed();
+        const std::string why = noDisplay ? *noDisplay : StartWindowProgram(argv);
+        if (std::optional<int> status = NoWindow(why, run)) {
+            return *status;
+        }
+        run.headless = true;
+    }
+#endif
 
     // The whole script is read and checked before the game starts, so a bad line changes nothing.
     app::Script toPlay;

@@ -3,6 +3,7 @@
 #include "content/cars/CarCatalogue.h"
 #include "content/cars/CarTuning.h"
 #include "content/driving/DrivingParts.h"
+#include "content/driving/PassModel.h"
 #include "content/garage/GarageParts.h"
 #include "content/levels/LevelsSection.h"
 #include "content/lobby/LobbyParts.h"
@@ -10,6 +11,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "game/garage/VehicleLoader.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -44,18 +46,21 @@ void RegisterScenes(engine::Engine& engine) {
         levels::BuildParkingLevels(parts);
     });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
-    scenes.Register(kRankedSummerScene, "PassSummer", [](engine::Engine& e) {
+    // Both seasons of the pass build from the same shapes: worked out at the first load of
+    // either, kept by this table for every later load and retry.
+    auto pass = std::make_shared<driving::PassCache>();
+    scenes.Register(kRankedSummerScene, "PassSummer", [pass](engine::Engine& e) {
         BuildStub(e, "PassSummer");
         auto parts = driving::StartDrivingParts(e, "PassSummer");
-        driving::BuildPass(parts, false);
+        driving::BuildPass(parts, false, *pass);
         driving::BuildRankedRun(parts, false);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
     });
-    scenes.Register(kRankedWinterScene, "PassWinter", [](engine::Engine& e) {
+    scenes.Register(kRankedWinterScene, "PassWinter", [pass](engine::Engine& e) {
         BuildStub(e, "PassWinter");
         auto parts = driving::StartDrivingParts(e, "PassWinter");
-        driving::BuildPass(parts, true);
+        driving::BuildPass(parts, true, *pass);
         driving::BuildRankedRun(parts, true);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);

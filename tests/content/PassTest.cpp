@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Material.h"
@@ -26,6 +27,8 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace content::test {
 namespace {
@@ -247,6 +250,47 @@ TEST_F(PassScene, WinterLaysTheSameRoadUnderSnow) {
                             ->sharedMaterials()
                             .at(2);
     EXPECT_GT(verge->color().r, 0.85f); // snow
+}
+
+TEST_F(PassScene, EveryLaterLoadBuildsTheSamePassFromTheFirstLoadsShapes) {
+    const PassRoad& road = Road();
+    // What a car meets and what is drawn: where rays down at the road and out at a rail hit,
+    // and a tile of the terrain.
+    const auto survey = [&](const std::string& scene) {
+        std::vector<Vector3> seen;
+        for (std::size_t i = 0; i < road.samples.size(); i += 40) {
+            const RoadSample& sample = road.samples[i];
+            engine::RaycastHit hit;
+            for (const auto& [from, along] :
+                 {std::pair{sample.position + Vector3::Up * 3.0f, Vector3::Down},
+                  std::pair{sample.position + Vector3::Up * 0.6f, sample.right}}) {
+                EXPECT_TRUE(engine().physics().Raycast(from, along, hit, 10.0f)) << sample.s;
+                seen.insert(seen.end(), {hit.point, hit.normal});
+            }
+        }
+        const engine::MeshRegistry::Entry* tile = engine().meshes().Find("Pass/Terrain/Tile05");
+        EXPECT_NE(tile, nullptr);
+        if (tile != nullptr) {
+            seen.insert(seen.end(), tile->geometry.positions.begin(),
+                        tile->geometry.positions.end());
+        }
+        const auto* collider =
+            Find(scene + "/Pass/Road/Chunk00").GetComponent<engine::MeshCollider>();
+        return std::pair{seen, collider != nullptr ? collider->mesh() : nullptr};
+    };
+    Load(kRankedSummerScene);
+    const auto first = survey("PassSummer");
+    ASSERT_NE(first.second, nullptr);
+    for (const auto& [scene, name] : {std::pair{kRankedWinterScene, "PassWinter"},
+                                      std::pair{kRankedSummerScene, "PassSummer"}}) {
+        engine().scenes().LoadScene(scene);
+        engine().RunFrame();
+        ASSERT_EQ(engine().scenes().activeSceneIndex(), scene);
+        const auto later = survey(name);
+        EXPECT_EQ(later.first, first.first) << name;
+        // The very mesh of the first load, with the collision tree built for it then.
+        EXPECT_EQ(later.second, first.second) << name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/StopSignals.h"
+#include "app/window/DisplayCheck.h"
 #include "app/window/KeyNames.h"
 #include "app/window/ScreenshotFile.h"
 #include "app/window/UiLayout.h"
@@ -28,7 +29,10 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace app::window {
@@ -67,16 +71,13 @@ GameWindow::Opened GameWindow::Open(engine::Engine& engine, const WindowOptions&
     // SIGINT and SIGTERM stop the game through its own handlers (`CatchStopSignals`), as
     // headless; SDL's would turn them into a window close instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Without a display server named, SDL would probe its drivers (with noise on standard error
-    // from the ones that fail) and may settle on one that draws into memory, which a player
-    // would not see. A driver asked for by name (SDL_VIDEODRIVER) is taken as it is.
-    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-    const std::string noDisplay = "no display to open a window on";
-    if (!driverChosen && SDL_getenv("DISPLAY") == nullptr &&
-        SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-        return {nullptr, Failure::NoDisplay,
-                noDisplay + " (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+    if (std::optional<std::string> reason = NoDisplayNamed()) {
+        return {nullptr, Failure::NoDisplay, std::move(*reason)};
     }
+    // A driver asked for by name (SDL_VIDEODRIVER) is taken as it is, even one that draws into
+    // memory.
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    const std::string noDisplay = kNoDisplay;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string reason = SdlError();
         SDL_Quit();

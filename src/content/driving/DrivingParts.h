@@ -19,6 +19,8 @@ class TrafficSystem;
 
 namespace content::driving {
 
+class PassCache;
+
 /// The layer of the surfaces cars drive on (roads, the town's ground): the wheels stand on it,
 /// the chase camera looks through it (its ray from the car, whose origin is on the ground,
 /// would graze every dip of the road).
@@ -70,7 +72,8 @@ inline DrivingParts StartDrivingParts(engine::Engine& engine, std::string_view r
 
 /// The mountain pass of the ranked runs (scene 3, or scene 4 under snow when `winter`): the
 /// road from the car's spawn point to the finish, its lanes both ways and the traffic on them.
-void BuildPass(DrivingParts& parts, bool winter);
+/// Its shapes come from `cache`, worked out on the first build and reused by later ones.
+void BuildPass(DrivingParts& parts, bool winter, PassCache& cache);
 /// The free-ride town (scene 1): the street grid with its lanes and traffic, parking lots.
 void BuildTown(DrivingParts& parts);
 /// A ranked pass run (scene 3, or scene 4 when `winter`): the finish line with the run's

@@ -1,5 +1,6 @@
 #include "content/driving/DrivingParts.h"
 #include "content/driving/PassGeometry.h"
+#include "content/driving/PassModel.h"
 #include "content/driving/PassRoad.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vector3.h"
@@ -15,7 +16,6 @@
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,8 +30,6 @@ namespace content::driving {
 
 namespace {
 
-/// Road drawn and collided as one mesh per this much of its length.
-constexpr float kChunkLength = 250.0f;
 /// The traffic's speed on the open road; the network slows it for the bends.
 constexpr float kSpeedLimit = 65.0f / 3.6f;
 /// The car starts this far up the road, and the finish stands this far before its end.
@@ -75,33 +73,17 @@ std::string Numbered(const char* stem, int number) {
 
 /// An object drawing `geometry`, registered as the mesh `mesh`.
 engine::GameObject* MeshPart(engine::Engine& engine, engine::Transform& parent, std::string name,
-                             const std::string& mesh, engine::MeshGeometry geometry,
+                             const std::string& mesh, const engine::MeshGeometry& geometry,
                              std::vector<std::shared_ptr<engine::Material>> materials) {
     engine::GameObject* part = engine.CreateObject(std::move(name), &parent);
-    engine.meshes().Register(mesh, std::move(geometry));
+    engine.meshes().Register(mesh, geometry);
     auto* renderer = part->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(mesh);
     renderer->SetSharedMaterials(std::move(materials));
     return part;
 }
 
-/// Sample ranges of the chunks, each sharing its first sample with the last of the one before.
-std::vector<std::pair<int, int>> Chunks(const PassRoad& road) {
-    std::vector<std::pair<int, int>> chunks;
-    int first = 0;
-    for (int i = 1; i < static_cast<int>(road.samples.size()); ++i) {
-        const bool last = i + 1 == static_cast<int>(road.samples.size());
-        if (last || road.samples[static_cast<std::size_t>(i)].s -
-                            road.samples[static_cast<std::size_t>(first)].s >=
-                        kChunkLength) {
-            chunks.emplace_back(first, i);
-            first = i;
-        }
-    }
-    return chunks;
-}
-
-void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const PassRoad& road,
+void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const PassModel& model,
                       const PassLook& look) {
     const std::vector<std::shared_ptr<engine::Material>> surface = {
         Paint("PassAsphalt", look.asphalt), Paint("PassMarking", look.marking),
@@ -111,35 +93,33 @@ void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const Pas
     engine::Transform& roadRoot = engine.CreateObject("Road", &pass)->transform();
     engine::Transform& railRoot = engine.CreateObject("Rails", &pass)->transform();
     int number = 0;
-    for (const auto& [first, last] : Chunks(road)) {
+    for (const PassModel::Chunk& part : model.chunks) {
         const std::string name = Numbered("Chunk", number);
-        engine::MeshGeometry strip = RoadChunk(road, first, last);
-        engine::GameObject* chunk =
-            MeshPart(engine, roadRoot, name, "Pass/" + Numbered("Road", number), strip, surface);
+        engine::GameObject* chunk = MeshPart(
+            engine, roadRoot, name, "Pass/" + Numbered("Road", number), part.road, surface);
         chunk->SetLayer(kRoadLayer);
-        chunk->AddComponent<engine::MeshCollider>()->SetMesh(strip);
-        MeshPart(engine, railRoot, name, "Pass/" + Numbered("Rail", number),
-                 RailChunk(road, first, last, false), rails)
+        chunk->AddComponent<engine::MeshCollider>()->SetMesh(part.roadCollision);
+        MeshPart(engine, railRoot, name, "Pass/" + Numbered("Rail", number), part.rails, rails)
             ->AddComponent<engine::MeshCollider>()
-            ->SetMesh(RailChunk(road, first, last, true));
+            ->SetMesh(part.railCollision);
         ++number;
     }
 }
 
-void BuildSurroundings(engine::Engine& engine, engine::Transform& pass, const PassRoad& road,
+void BuildSurroundings(engine::Engine& engine, engine::Transform& pass, const PassModel& model,
                        const PassLook& look) {
     const std::vector<std::shared_ptr<engine::Material>> ground = {Paint("PassSlope", look.slope),
                                                                    Paint("PassRock", look.rock)};
     engine::Transform& terrain = engine.CreateObject("Terrain", &pass)->transform();
     int tile = 0;
-    for (engine::MeshGeometry& geometry : TerrainTiles(road)) {
+    for (const engine::MeshGeometry& geometry : model.terrain) {
         const std::string name = Numbered("Tile", tile++);
-        MeshPart(engine, terrain, name, "Pass/Terrain/" + name, std::move(geometry), ground);
+        MeshPart(engine, terrain, name, "Pass/Terrain/" + name, geometry, ground);
     }
     engine::Transform& piers = engine.CreateObject("Piers", &pass)->transform();
     const auto concrete = Paint("PassConcrete", look.concrete);
     int number = 0;
-    for (const Pier& pier : BridgePiers(road)) {
+    for (const Pier& pier : model.piers) {
         engine::GameObject* part = engine.CreateObject(Numbered("Pier", number++), &piers);
         part->transform().SetPosition(pier.base + engine::Vector3::Up * (0.5f * pier.height));
         part->transform().SetEulerAngles({0.0f, pier.heading, 0.0f});
@@ -173,17 +153,18 @@ kit::traffic::RoadNetwork Lanes(const PassRoad& road) {
 
 } // namespace
 
-void BuildPass(DrivingParts& parts, bool winter) {
+void BuildPass(DrivingParts& parts, bool winter, PassCache& cache) {
     engine::Engine& engine = parts.engine;
     if (parts.world == nullptr) {
         engine.log().Error("Pass: the scene has no world root to build in");
         return;
     }
-    const PassRoad road = LayRoad(PassSegments(), engine::Vector3::Zero, 0.0f);
+    const PassModel& model = cache.Model(engine.log());
+    const PassRoad& road = model.road;
     const PassLook& look = LookFor(winter);
     engine::Transform& pass = engine.CreateObject("Pass", parts.world)->transform();
-    BuildRoadObjects(engine, pass, road, look);
-    BuildSurroundings(engine, pass, road, look);
+    BuildRoadObjects(engine, pass, model, look);
+    BuildSurroundings(engine, pass, model, look);
 
     if (engine::Transform* spawn = parts.world->Find("CarSpawn")) {
         const RoadSample& start = road.At(kStartDistance);

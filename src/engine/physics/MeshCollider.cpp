@@ -5,29 +5,32 @@
 #include "engine/physics/internal/WorldState.h"
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
-    if (indices.size() % 3 != 0) {
-        log().Error("Mesh of '" + gameObject().name() + "' has " + std::to_string(indices.size()) +
-                    " indices, not a multiple of 3");
+    std::string whyNot;
+    std::shared_ptr<const CollisionMesh> mesh =
+        CollisionMesh::Create(std::move(vertices), std::move(indices), whyNot);
+    if (mesh == nullptr) {
+        log().Error("Mesh of '" + gameObject().name() + "' " + whyNot);
         return;
     }
-    for (const int index : indices) {
-        if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
-            log().Error("Mesh of '" + gameObject().name() + "' refers to vertex " +
-                        std::to_string(index) + " of " + std::to_string(vertices.size()));
-            return;
-        }
-    }
-    vertices_ = std::move(vertices);
-    indices_ = std::move(indices);
-    ShapeChanged();
+    SetMesh(std::move(mesh));
 }
 
 void MeshCollider::SetMesh(const MeshGeometry& geometry) {
     SetMesh(geometry.positions, std::vector<int>(geometry.indices.begin(), geometry.indices.end()));
+}
+
+void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
+    if (mesh == nullptr) {
+        log().Error("Mesh of '" + gameObject().name() + "' is null");
+        return;
+    }
+    mesh_ = std::move(mesh);
+    ShapeChanged();
 }
 
 void MeshCollider::SetConvex(bool convex) {
@@ -39,8 +42,9 @@ void MeshCollider::SetConvex(bool convex) {
 
 void MeshCollider::Describe(detail::ShapeDesc& desc) const {
     desc.kind = detail::ShapeDesc::Kind::Mesh;
-    desc.vertices = &vertices_;
-    desc.indices = &indices_;
+    desc.vertices = &mesh_->vertices();
+    desc.indices = &mesh_->indices();
+    desc.mesh = mesh_;
     desc.convex = convex_;
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionMesh.h"
 #include "engine/render/MeshGeometry.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -20,8 +22,14 @@ public:
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
     /// The same with every triangle of `geometry` (a mesh registered for drawing, say).
     void SetMesh(const MeshGeometry& geometry);
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    /// Replaces the mesh with one that other colliders may share: a static collider at unit
+    /// scale then reuses the search tree the mesh built the first time it collided. Null is
+    /// refused with an error line.
+    void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
+    const std::vector<Vector3>& vertices() const { return mesh_->vertices(); }
+    const std::vector<int>& indices() const { return mesh_->indices(); }
+    /// Never null.
+    const std::shared_ptr<const CollisionMesh>& mesh() const { return mesh_; }
 
     bool convex() const { return convex_; }
     void SetConvex(bool convex);
@@ -29,8 +37,7 @@ public:
 private:
     void Describe(detail::ShapeDesc& desc) const override;
 
-    std::vector<Vector3> vertices_;
-    std::vector<int> indices_;
+    std::shared_ptr<const CollisionMesh> mesh_ = CollisionMesh::Empty();
     bool convex_ = false;
 };
 

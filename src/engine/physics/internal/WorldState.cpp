@@ -8,6 +8,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/MeshTree.h"
 #include "engine/runtime/Engine.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -129,8 +130,24 @@ bool Visible(const GameObject& object) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+/// Bullet's pools of contact manifolds and collision algorithms, smaller than its defaults of
+/// 4096 each: a pool is written through when it is made, so its size is paid in page faults at
+/// every start, in the lobby as in the busiest pass. Past it, Bullet allocates from the heap;
+/// the simulation is the same either way.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+} // namespace
+
 WorldState::WorldState(Engine& engine)
-    : engine_(engine), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : engine_(engine),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -443,6 +460,15 @@ bool WorldState::BuildShape(ColliderSlot& slot) {
             volume = extent.x() * extent.y() * extent.z();
             shape = std::move(convex);
         } else {
+            if (lossy == Vector3::One && desc.mesh != nullptr) {
+                // Unscaled, the mesh's own tree serves: built once for every collider and
+                // every load that shares the mesh, and the same tree this would build.
+                shape = ShapeOverTree(desc.mesh);
+                if (shape == nullptr) {
+                    return false;
+                }
+                break;
+            }
             const std::vector<int>& indices = *desc.indices;
             if (indices.size() < 3) {
                 return false;

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Collider;
+class CollisionMesh;
 class Component;
 class ConfigurableJoint;
 class Engine;
@@ -46,6 +47,7 @@ struct ShapeDesc {
     int direction = 1;
     const std::vector<Vector3>* vertices = nullptr;
     const std::vector<int>* indices = nullptr;
+    std::shared_ptr<const CollisionMesh> mesh; // the same triangles, with their shared tree
     bool convex = false;
 };
 
