@@ -22,7 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 double ThreadSeconds() {
     timespec now{};
