@@ -53,10 +53,11 @@ public:
         prefs.SetInt("Car0", 3);
         prefs.SetInt("CarID", 0);
         game_.Boot();
-        game::ChangeTrafficRank::AmountTraffic = cars;
+        game::ChangeTrafficRank::AmountTraffic(game_.engine()) = cars;
         game_.engine().scenes().LoadScene(3);
         game_.engine().RunFor(4.0f);
-        if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active()) {
+        if (kit::vehicle::VehicleController* car =
+                kit::vehicle::VehicleController::Active(game_.engine())) {
             car->gameObject().AddComponent<kit::traffic::Autopilot>();
         }
         game_.engine().RunFor(4.0f);

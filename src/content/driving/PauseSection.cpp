@@ -34,8 +34,8 @@ namespace content::driving {
 namespace {
 
 // The on-screen controls of the car being driven, or null when no car is.
-kit::vehicle::OnScreenControls* DrivenControls() {
-    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+kit::vehicle::OnScreenControls* DrivenControls(engine::Engine& engine) {
+    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine);
     return car != nullptr ? car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()
                           : nullptr;
 }
@@ -44,13 +44,15 @@ kit::vehicle::OnScreenControls* DrivenControls() {
 template <class Press>
 void HoldToDrive(engine::Button* pedal, Press press) {
     auto* events = pedal->gameObject().AddComponent<engine::PointerEvents>();
-    events->onPointerDown.AddListener([press](const engine::PointerEvent&) {
-        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+    // The engine owns the pedal and so outlives these listeners.
+    engine::Engine& engine = pedal->gameObject().engine();
+    events->onPointerDown.AddListener([press, &engine](const engine::PointerEvent&) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls(engine)) {
             press(*controls, true);
         }
     });
-    events->onPointerUp.AddListener([press](const engine::PointerEvent&) {
-        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+    events->onPointerUp.AddListener([press, &engine](const engine::PointerEvent&) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls(engine)) {
             press(*controls, false);
         }
     });

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace engine {
+class Engine;
+}
+
 namespace kit::traffic {
 class TrafficSystem;
 }
@@ -35,9 +39,9 @@ public:
     static constexpr float kRankDelay = 1.7f;
     static constexpr float kRankUpAnimation = 1.0f;
 
-    /// The outcome of the current ranked scene: the collision reporters report to it. Set when
-    /// the component is created; null once it is gone.
-    static engine::Ref<PerevallWinOrLose> instance;
+    /// The outcome of the current ranked scene, held by the engine's `state::Session`: the
+    /// collision reporters report to it. Set when the component is created; null once it is gone.
+    static engine::Ref<PerevallWinOrLose>& instance(engine::Engine& engine);
 
     // ---- Set by the scene ----
     /// The scene's traffic: given the run's amount, or switched off for a run without traffic.

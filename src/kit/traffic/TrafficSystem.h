@@ -64,8 +64,9 @@ public:
 
     /// Restarts the random source (the same seed gives the same traffic).
     void SetSeed(std::uint64_t seed);
-    /// The seed every traffic system created from now on starts with (the run's seed).
-    static void SetDefaultSeed(std::uint64_t seed);
+    /// The seed every traffic system of `engine` created from now on starts with (the run's
+    /// seed), unless given its own.
+    static void SetDefaultSeed(engine::Engine& engine, std::uint64_t seed);
 
     /// The player's car; when missing, the object tagged "Player" is looked up each time.
     engine::Ref<engine::Transform> player;
@@ -90,6 +91,7 @@ public:
     /// The view used for spawning and recycling, as of the last frame.
     const ViewVolume& view() const { return view_; }
 
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<TrafficModel> model_;
     std::vector<Slot> slots_;
     engine::Random random_;
+    bool seeded_ = false; // by `SetSeed`, over the engine's default
     CarFactory factory_;
     int variants_ = 1;
     int count_ = 0;
