@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
 #include "game/garage/ColorLoader.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cstddef>
 #include <memory>
@@ -68,7 +69,7 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
                              const CarTuning& tuning, const CarPaint& paint,
                              const SharedMaterials& shared) {
     engine::GameObject* car = engine.CreateObject(std::string(model.name));
-    car->SetTag("Player");
+    car->SetTag(std::string(kit::tag::kPlayer));
     const float unit = CarUnit(model);
     car->transform().SetLocalScale({unit, unit, unit});
 

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
@@ -186,7 +187,7 @@ void BuildPauseMenu(DrivingParts& parts) {
 
     // Pausing silences the scene through its listener, which rides on the main camera.
     if (engine.FindObjectOfType<engine::AudioListener>(true) == nullptr) {
-        engine::GameObject* ears = engine.FindWithTag("MainCamera", true);
+        engine::GameObject* ears = engine.FindWithTag(engine::Camera::kMainCameraTag, true);
         (ears != nullptr ? ears : holder)->AddComponent<engine::AudioListener>();
     }
 

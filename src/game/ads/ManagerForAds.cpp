@@ -9,6 +9,7 @@
 #include "game/garage/T_Money.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Session.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/ads/AdSdk.h"
 #include "kit/ads/AdSdkHost.h"
 
@@ -19,7 +20,7 @@
 namespace game {
 
 namespace {
-constexpr const char* kTag = "ADS";
+constexpr std::string_view kTag = kit::tag::kAds;
 } // namespace
 
 namespace {

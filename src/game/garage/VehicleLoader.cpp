@@ -8,6 +8,7 @@
 #include "game/garage/T_Rings.h"
 #include "game/state/Key.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cstddef>
 #include <exception>
@@ -18,7 +19,7 @@ namespace game {
 namespace {
 
 /// The tag of the player's car.
-constexpr std::string_view kPlayerTag = "Player";
+constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
 
 } // namespace
 

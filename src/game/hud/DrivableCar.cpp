@@ -10,6 +10,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/garage/T_Rings.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 #include "kit/vehicle/WheelFitment.h"
@@ -182,7 +183,7 @@ void DrivableCarSpawn::TryEquip() {
     if (equipped_) {
         return;
     }
-    engine::GameObject* car = engine().FindWithTag("Player");
+    engine::GameObject* car = engine().FindWithTag(kit::tag::kPlayer);
     if (car == nullptr) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/runtime/Time.h"
 #include "game/ranked/AnimationOnColid.h"
 #include "game/ranked/PerevallWinOrLose.h"
+#include "kit/TagsAndLayers.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void CollisionPereval::Start() {
 
 void CollisionPereval::OnCollisionEnter(const engine::Collision& collision) {
     if (!crashesCount || !Animate || collision.gameObject == nullptr ||
-        !collision.gameObject->CompareTag("Player")) {
+        !collision.gameObject->CompareTag(kit::tag::kPlayer)) {
         return;
     }
     const float now = engine().time().time();

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/lobby/MarkerList.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cstdint>
 
@@ -29,7 +30,7 @@ namespace game {
 class PerevallWinOrLose final : public engine::Component {
 public:
     /// Layer of the player's car: only a collider on it finishes the run.
-    static constexpr int kPlayerLayer = 4;
+    static constexpr int kPlayerLayer = kit::layer::kPlayerCar;
     /// Rating points a lost run costs.
     static constexpr std::int32_t kLossPoints = 25;
     /// Rating points in one rank.

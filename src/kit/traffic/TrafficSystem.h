@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficModel.h"
 #include "kit/traffic/TrafficSettings.h"
@@ -45,7 +46,7 @@ public:
     /// has none.
     using CarFactory = std::function<engine::GameObject*(engine::Engine& engine, int variant)>;
 
-    static constexpr std::string_view kPlayerTag = "Player";
+    static constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
 
     TrafficSystem();
     ~TrafficSystem() override;
