@@ -48,10 +48,11 @@ public:
         prefs.SetInt("LevelID", 0);
         prefs.SetInt("trafficCount", cars);
         game_.Boot();
-        game::ChangeTrafficRank::AmountTraffic = cars;
+        game::ChangeTrafficRank::AmountTraffic(game_.engine()) = cars;
         game_.engine().scenes().LoadScene(drive == Drive::RankedPass ? kPassScene : kTownScene);
         game_.engine().RunFor(4.0f);
-        if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active()) {
+        if (kit::vehicle::VehicleController* car =
+                kit::vehicle::VehicleController::Active(game_.engine())) {
             car->gameObject().AddComponent<kit::traffic::Autopilot>();
         }
         game_.engine().RunFor(4.0f);

@@ -390,7 +390,7 @@ private:
     // this runs.
 
     void Do(const command::Ad& c) {
-        const auto& manager = game::ManagerForAds::_manager;
+        const auto& manager = game::ManagerForAds::_manager(engine_);
         if (manager == nullptr || !manager->IsPlaying()) {
             ScriptError(std::string("cannot ") + (c.complete ? "complete" : "close") +
                         " the rewarded video: none is playing");
@@ -410,7 +410,7 @@ private:
     void Do(const command::Autopilot& c) {
         const std::string refusal =
             std::string("cannot switch the autopilot ") + (c.on ? "on" : "off") + ": ";
-        kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+        kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine_);
         if (car == nullptr) {
             ScriptError(refusal + "no player car");
         }

@@ -17,13 +17,13 @@ namespace app {
 Game::Game(const Options& options) {
     // A new game: a quit asked for by an earlier game of this process is not this one's.
     engine::Application::ClearQuit();
-    // The traffic's drivers are the game's only random source; every scene's traffic starts
-    // from the run's seed.
-    kit::traffic::TrafficSystem::SetDefaultSeed(options.seed);
     engine::Engine::Settings settings;
     settings.echoLog = options.echoLog;
     settings.verboseLog = options.verboseLog;
     engine_ = std::make_unique<engine::Engine>(settings);
+    // The traffic's drivers are the game's only random source; every scene's traffic starts
+    // from the run's seed.
+    kit::traffic::TrafficSystem::SetDefaultSeed(*engine_, options.seed);
     const std::filesystem::path dir =
         options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
     // Opened first, so that it also keeps what the store reports as it opens.

@@ -20,11 +20,12 @@ namespace content {
 namespace {
 
 // A scene still to be built: its root, and the spot where the car chosen in the lobby appears.
-void BuildStub(engine::Engine& e, std::string name) {
+void BuildStub(engine::Engine& e, std::string name, bool winterTyres = false) {
     engine::GameObject* root = e.CreateObject(std::move(name));
-    e.CreateObject("CarSpawn", &root->transform())
-        ->AddComponent<game::VehicleLoader>()
-        ->vehiclesPaths = cars::CarPaths();
+    auto* loader =
+        e.CreateObject("CarSpawn", &root->transform())->AddComponent<game::VehicleLoader>();
+    loader->vehiclesPaths = cars::CarPaths();
+    loader->wearsWinterTyres = winterTyres;
 }
 
 } // namespace
@@ -58,7 +59,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildPauseMenu(parts);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [pass](engine::Engine& e) {
-        BuildStub(e, "PassWinter");
+        BuildStub(e, "PassWinter", true);
         auto parts = driving::StartDrivingParts(e, "PassWinter");
         driving::BuildPass(parts, true, *pass);
         driving::BuildRankedRun(parts, true);

@@ -97,7 +97,7 @@ expect text Canvas/Wallet/Coins = "50,000 $"
 press Canvas/Menu/Ads
 )";
     Play(script);
-    EXPECT_FALSE(ManagerForAds::_manager->IsPlaying());
+    EXPECT_FALSE(ManagerForAds::_manager(engine())->IsPlaying());
     EXPECT_EQ(Run("ad complete"), app::kExitScriptError);
 }
 
@@ -109,7 +109,7 @@ press Canvas/Menu/Ads
 expect pref canShowAds = -3
 expect pref Coins = 1200
 )");
-    EXPECT_FALSE(ManagerForAds::_manager->IsPlaying());
+    EXPECT_FALSE(ManagerForAds::_manager(engine())->IsPlaying());
 }
 
 TEST_F(AdRewardPlay, BalanceNearTheLimitWrapsAroundLikeA32BitNumber) {
@@ -155,7 +155,7 @@ expect pref canShowAds = 9
 expect text Canvas/Menu/Ads/Left = "9"
 )");
     EXPECT_EQ(engine().FindGameObjectsWithTag("ADS", true).size(), 1u);
-    EXPECT_EQ(ManagerForAds::_manager->subscriberCount(), 1u);
+    EXPECT_EQ(ManagerForAds::_manager(engine())->subscriberCount(), 1u);
 }
 
 TEST_F(AdRewardPlay, AdManagerOutlivesTheLobbyAndShowsOneBannerAtATime) {
@@ -166,11 +166,11 @@ TEST_F(AdRewardPlay, AdManagerOutlivesTheLobbyAndShowsOneBannerAtATime) {
 
     ads->ShowBanner();
     ads->ShowBanner();
-    const auto views = kit::ads::AdSdk::Instance().LiveViews();
+    const auto views = kit::ads::AdSdk::Instance(engine()).LiveViews();
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(views.front()->active());
     ads->HideBanner();
-    EXPECT_TRUE(kit::ads::AdSdk::Instance().LiveViews().empty());
+    EXPECT_TRUE(kit::ads::AdSdk::Instance(engine()).LiveViews().empty());
 }
 
 } // namespace

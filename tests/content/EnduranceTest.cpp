@@ -56,24 +56,17 @@ bool Sound(const engine::GameObject& object) {
 
 class EndurancePlay : public LobbyPlay, public ::testing::WithParamInterface<Drive> {
 protected:
-    void TearDown() override {
-        game::ChangeTrafficRank::AmountTraffic = amount_;
-        LobbyPlay::TearDown();
-    }
-
     void RandomInput(engine::Random& random) { PressRandomPad(engine().input(), random); }
     void ReleaseInput() { ReleasePad(engine().input()); }
-
-private:
-    std::int32_t amount_ = game::ChangeTrafficRank::AmountTraffic;
 };
 
 TEST_P(EndurancePlay, TenMinutesOfAutopilotAndRandomInputKeepEveryCarSoundAndOnTheRoad) {
     const Drive drive = GetParam();
     Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
-    game::ChangeTrafficRank::AmountTraffic = 20; // the ranked runs; the free ride keeps its 30
+    game::ChangeTrafficRank::AmountTraffic(engine()) =
+        20; // the ranked runs; the free ride keeps its 30
     Play("load " + std::to_string(drive.scene) + "\nwait 2\n");
-    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine());
     ASSERT_NE(car, nullptr);
     auto* traffic = engine().FindObjectOfType<kit::traffic::TrafficSystem>();
     ASSERT_NE(traffic, nullptr);

@@ -46,22 +46,14 @@ protected:
 
     void TearDown() override {
         game_.reset();
-        ResetAds();
         std::filesystem::remove_all(dir_);
         engine::SetCurrentCulture(culture_);
-    }
-
-    static void ResetAds() {
-        kit::ads::AdSdk::Instance().Reset();
-        game::ManagerForAds::_manager = nullptr;
-        game::ManagerForAds::_lastAdView = nullptr;
     }
 
     /// Starts the game on the test's store, with `prefs` saved before it boots (a player's
     /// store as an earlier session, or bad data, left it). Ends any game started before.
     app::Game& Launch(std::initializer_list<Pref> prefs = {}) {
         game_.reset();
-        ResetAds();
         game_ = std::make_unique<app::Game>(app::Game::Options{.dataDir = dir_, .echoLog = false});
         for (const Pref& pref : prefs) {
             game_->engine().prefs().SetInt(pref.key, pref.value);

@@ -21,28 +21,15 @@ constexpr const char* kMenu = "Canvas/Pages/Play/RankedMenu";
 constexpr const char* kCards = "Canvas/Pages/Play/Levels/Items";
 
 /// The lobby of a fresh game process: the ranked traffic amount starts at 0, as it does when
-/// the game starts, and each test leaves it as it found it.
+/// the game starts.
 class ModeLaunchPlay : public content::test::LobbyPlay {
 protected:
-    void SetUp() override {
-        LobbyPlay::SetUp();
-        saved_ = game::ChangeTrafficRank::AmountTraffic;
-        game::ChangeTrafficRank::AmountTraffic = 0;
-    }
-    void TearDown() override {
-        game::ChangeTrafficRank::AmountTraffic = saved_;
-        LobbyPlay::TearDown();
-    }
-
-    static std::int32_t Amount() { return game::ChangeTrafficRank::AmountTraffic; }
+    std::int32_t Amount() { return game::ChangeTrafficRank::AmountTraffic(engine()); }
 
     int Vehicles() {
         auto* traffic = engine().FindObjectOfType<kit::traffic::TrafficSystem>(true);
         return traffic != nullptr ? traffic->vehicleCount() : -1;
     }
-
-private:
-    std::int32_t saved_ = 0;
 };
 
 TEST_F(ModeLaunchPlay, TheSliderMovedLastSetsTheTrafficOfTheNextRunSummerOrWinter) {

@@ -40,8 +40,6 @@ std::string Describe(const Color& c) {
 
 class PaintPlay : public content::test::GaragePlay {
 protected:
-    ~PaintPlay() override { game::ColorSelector::IdOfCar = 0; }
-
     /// Paint material `index` of the body (or the rims) of the car in the scene.
     Color Paint(bool body, std::size_t index) {
         const auto& list = body ? Profile().kuzov : Profile().diski;

@@ -1,6 +1,7 @@
 // The mountain pass of the ranked runs: the road's layout, the scene built on
 // it (a surface without holes, guard rails that collide, the start and the
-// finish at the road's ends), and the traffic driving it both ways.
+// finish at the road's ends), the traffic driving it both ways, and what each
+// driving scene tells its cars.
 
 #include "LobbyPlayFixture.h"
 
@@ -18,6 +19,9 @@
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/SceneManager.h"
+#include "game/garage/T_Rings.h"
+#include "game/ranked/CollisionPereval.h"
+#include "game/ranked/WinterTiresNPC.h"
 #include "kit/traffic/TrafficSystem.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +294,37 @@ TEST_F(PassScene, EveryLaterLoadBuildsTheSamePassFromTheFirstLoadsShapes) {
         EXPECT_EQ(later.first, first.first) << name;
         // The very mesh of the first load, with the collision tree built for it then.
         EXPECT_EQ(later.second, first.second) << name;
+    }
+}
+
+TEST_F(PassScene, TheSummerRunCountsCrashesTheWinterRunWearsWinterTyresTheFreeRideNeither) {
+    struct Case {
+        int scene;
+        bool crashesCount;
+        bool winterTyres;
+    };
+    for (const Case& c : {Case{kFreeRideScene, false, false}, Case{kRankedSummerScene, true, false},
+                          Case{kRankedWinterScene, false, true}}) {
+        SCOPED_TRACE(c.scene);
+        Load(c.scene);
+        kit::traffic::TrafficSystem& traffic = Traffic();
+        traffic.SetVehicleCount(4);
+        traffic.SetEnabled(true);
+        engine().RunFor(1.0f);
+        const auto reporters = engine().FindObjectsOfType<game::CollisionPereval>(true);
+        const auto tyres = engine().FindObjectsOfType<game::WinterTiresNPC>(true);
+        ASSERT_FALSE(reporters.empty());
+        ASSERT_FALSE(tyres.empty());
+        for (const game::CollisionPereval* reporter : reporters) {
+            EXPECT_EQ(reporter->crashesCount, c.crashesCount);
+        }
+        for (const game::WinterTiresNPC* tyre : tyres) {
+            EXPECT_EQ(tyre->wearsWinterTyres, c.winterTyres);
+        }
+        const engine::GameObject* car = engine().FindWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        ASSERT_NE(car->GetComponent<game::T_Rings>(), nullptr);
+        EXPECT_EQ(car->GetComponent<game::T_Rings>()->wearsWinterTyres, c.winterTyres);
     }
 }
 

@@ -32,12 +32,6 @@ namespace {
 /// A player past the first-run prompts, with a rating and a wallet, in the lobby.
 class RankedRunPlay : public LobbyPlay {
 protected:
-    void TearDown() override {
-        // The lobby's traffic amount lives for the process, as it does in the game.
-        game::ChangeTrafficRank::AmountTraffic = amount_;
-        LobbyPlay::TearDown();
-    }
-
     void LaunchPlayer(std::int32_t rating, std::int32_t language = 0) {
         Launch({{"SL", 1},
                 {"LoadingFlag1", 1},
@@ -99,9 +93,6 @@ protected:
         }
         return *outcome;
     }
-
-private:
-    std::int32_t amount_ = game::ChangeTrafficRank::AmountTraffic;
 };
 
 TEST_F(RankedRunPlay, FinishPaysFromTheClockThenTheRankStepsUpAndBackLeadsToTheLobby) {

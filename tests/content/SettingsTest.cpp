@@ -26,12 +26,6 @@ protected:
         Launch();
     }
 
-    void TearDown() override {
-        LobbyPlay::TearDown();
-        game::WheelSkid::s_density = 1.0f;
-        game::WheelSkid::s_skidmarks = true;
-    }
-
     template <class T>
     T& Find(std::string_view path) {
         engine::GameObject* object = engine().FindByPath(path);
@@ -72,8 +66,8 @@ expect active Canvas/Pages/Settings false
     EXPECT_EQ(engine().quality().level(), 3);
     EXPECT_EQ(engine().quality().antiAliasing(), 4);
     EXPECT_EQ(engine().quality().targetFrameRate(), 60);
-    EXPECT_EQ(game::WheelSkid::s_density, 1.0f);
-    EXPECT_TRUE(game::WheelSkid::s_skidmarks);
+    EXPECT_EQ(game::WheelSkid::s_density(engine()), 1.0f);
+    EXPECT_TRUE(game::WheelSkid::s_skidmarks(engine()));
     EXPECT_TRUE(engine().log().Enabled());
     EXPECT_FALSE(engine().log().Contains("", engine::LogLevel::Error));
 }
@@ -91,8 +85,8 @@ expect active Canvas/Pages/Settings/Panels/Graphics/Msaa3/Selected true
 )tour");
     EXPECT_EQ(engine().quality().level(), 0);
     EXPECT_EQ(engine().quality().antiAliasing(), 8);
-    EXPECT_EQ(game::WheelSkid::s_density, 0.0f);
-    EXPECT_FALSE(game::WheelSkid::s_skidmarks);
+    EXPECT_EQ(game::WheelSkid::s_density(engine()), 0.0f);
+    EXPECT_FALSE(game::WheelSkid::s_skidmarks(engine()));
 
     // The stored choices come back with the next lobby.
     Play(R"tour(
@@ -103,8 +97,8 @@ expect active Canvas/Pages/Settings/Panels/Graphics/Msaa3/Selected true
 press Canvas/Pages/Settings/Panels/Graphics/Quality1
 )tour");
     EXPECT_EQ(engine().quality().antiAliasing(), 8);
-    EXPECT_EQ(game::WheelSkid::s_density, 0.3f);
-    EXPECT_TRUE(game::WheelSkid::s_skidmarks);
+    EXPECT_EQ(game::WheelSkid::s_density(engine()), 0.3f);
+    EXPECT_TRUE(game::WheelSkid::s_skidmarks(engine()));
 }
 
 TEST_F(SettingsPlaytest, EnglishCarriesIntoTheNextScene) {

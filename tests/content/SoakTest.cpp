@@ -70,11 +70,6 @@ std::int64_t MemoryInUse() {
 
 class SoakPlay : public LobbyPlay {
 protected:
-    void TearDown() override {
-        game::ChangeTrafficRank::AmountTraffic = amount_;
-        LobbyPlay::TearDown();
-    }
-
     void RandomInput(engine::Random& random) { PressRandomPad(engine().input(), random); }
     void ReleaseInput() { ReleasePad(engine().input()); }
 
@@ -88,15 +83,12 @@ protected:
         reader.Open(file);
         EXPECT_EQ(reader.GetInt("SoakMinute", -1), minute);
     }
-
-private:
-    std::int32_t amount_ = game::ChangeTrafficRank::AmountTraffic;
 };
 
 TEST_F(SoakPlay, SceneLoadsEveryMinuteKeepTheStoreSoundAndTheMemoryBounded) {
     const int minutes = SoakMinutes();
     Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
-    game::ChangeTrafficRank::AmountTraffic = 20;
+    game::ChangeTrafficRank::AmountTraffic(engine()) = 20;
     engine::Random random(20250301);
     // Each scene holds memory of its own: the end is compared with the same scene's minute in
     // the first round, once everything a first load sets up is there.
@@ -110,7 +102,7 @@ TEST_F(SoakPlay, SceneLoadsEveryMinuteKeepTheStoreSoundAndTheMemoryBounded) {
         engine().prefs().SetInt("SoakMinute", minute);
         Play("load " + std::to_string(scene) + "\n");
         ExpectStoreHolds(minute);
-        kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+        kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine());
         ASSERT_NE(car, nullptr) << "scene " << scene;
         auto* autopilot = car->gameObject().AddComponent<kit::traffic::Autopilot>();
         autopilot->settings.lockDistance = 80.0f;

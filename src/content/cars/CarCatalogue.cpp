@@ -14,6 +14,7 @@
 #include "game/garage/ColorLoader.h"
 #include "game/hud/ChassisBox.h"
 #include "kit/vehicle/VehicleSpec.h"
+#include "kit/TagsAndLayers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -248,7 +249,7 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
         return nullptr;
     }
     engine::GameObject* car = engine.CreateObject(std::string(model.name));
-    car->SetTag("Player");
+    car->SetTag(std::string(kit::tag::kPlayer));
     const float unit = CarUnit(model);
     car->transform().SetLocalScale({unit, unit, unit});
 

@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/runtime/Engine.h"
+#include "kit/TagsAndLayers.h"
 
 #include <string_view>
 #include <vector>
@@ -24,10 +25,10 @@ class PassCache;
 /// The layer of the surfaces cars drive on (roads, the town's ground): the wheels stand on it,
 /// the chase camera looks through it (its ray from the car, whose origin is on the ground,
 /// would graze every dip of the road).
-inline constexpr int kRoadLayer = 8;
+inline constexpr int kRoadLayer = kit::layer::kRoad;
 /// The layer of the traffic cars: the chase camera looks past them rather than jump in front
 /// of every oncoming car.
-inline constexpr int kTrafficLayer = 9;
+inline constexpr int kTrafficLayer = kit::layer::kTraffic;
 
 /// What the sections of a driving scene share while it is being built.
 struct DrivingParts {

@@ -34,7 +34,7 @@ void BuildDrivingRig(DrivingParts& parts) {
     rig->AddComponent<kit::camera::FreeLookCamera>();
 
     engine::GameObject* view = engine.CreateObject("ChaseCamera", world);
-    view->SetTag("MainCamera");
+    view->SetTag(std::string(engine::Camera::kMainCameraTag));
     view->transform().SetLocalPosition({0.0f, 5.0f, -10.0f});
     view->AddComponent<engine::Camera>()->SetFarClipPlane(kViewDistance);
     // The probe rides on the camera, so whatever stands between the car and the view pulls the

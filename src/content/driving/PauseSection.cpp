@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
@@ -47,8 +48,8 @@ namespace {
 namespace theme = ui::theme;
 
 // The on-screen controls of the car being driven, or null when no car is.
-kit::vehicle::OnScreenControls* DrivenControls() {
-    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active();
+kit::vehicle::OnScreenControls* DrivenControls(engine::Engine& engine) {
+    kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine);
     return car != nullptr ? car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()
                           : nullptr;
 }
@@ -57,13 +58,15 @@ kit::vehicle::OnScreenControls* DrivenControls() {
 template <class Press>
 void HoldToDrive(engine::Button* pedal, Press press) {
     auto* events = pedal->gameObject().AddComponent<engine::PointerEvents>();
-    events->onPointerDown.AddListener([press](const engine::PointerEvent&) {
-        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+    // The engine owns the pedal and so outlives these listeners.
+    engine::Engine& engine = pedal->gameObject().engine();
+    events->onPointerDown.AddListener([press, &engine](const engine::PointerEvent&) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls(engine)) {
             press(*controls, true);
         }
     });
-    events->onPointerUp.AddListener([press](const engine::PointerEvent&) {
-        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+    events->onPointerUp.AddListener([press, &engine](const engine::PointerEvent&) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls(engine)) {
             press(*controls, false);
         }
     });
@@ -335,7 +338,7 @@ void BuildPauseMenu(DrivingParts& parts) {
 
     // Pausing silences the scene through its listener, which rides on the main camera.
     if (engine.FindObjectOfType<engine::AudioListener>(true) == nullptr) {
-        engine::GameObject* ears = engine.FindWithTag("MainCamera", true);
+        engine::GameObject* ears = engine.FindWithTag(engine::Camera::kMainCameraTag, true);
         (ears != nullptr ? ears : holder)->AddComponent<engine::AudioListener>();
     }
 

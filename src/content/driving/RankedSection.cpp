@@ -125,13 +125,13 @@ ResultPanel BuildResultPanel(DrivingParts& parts, std::string name, Caption titl
 
 // ---- The run -----------------------------------------------------------------------------------
 
-kit::traffic::TrafficSystem* BuildTraffic(DrivingParts& parts) {
+kit::traffic::TrafficSystem* BuildTraffic(DrivingParts& parts, bool winter) {
     // The pass may already have made the traffic with its lanes.
     if (parts.traffic == nullptr) {
         parts.traffic = parts.engine.CreateObject("Traffic", parts.world)
                             ->AddComponent<kit::traffic::TrafficSystem>();
     }
-    UseTrafficCars(*parts.traffic);
+    UseTrafficCars(*parts.traffic, {.crashesCount = !winter, .winterTyres = winter});
     return parts.traffic;
 }
 
@@ -176,7 +176,7 @@ void BuildCrashIndicator(DrivingParts& parts, game::PerevallWinOrLose& run) {
 void BuildRankedRun(DrivingParts& parts, bool winter) {
     engine::Engine& engine = parts.engine;
     const std::size_t firstText = parts.texts.rus.size();
-    kit::traffic::TrafficSystem* traffic = BuildTraffic(parts);
+    kit::traffic::TrafficSystem* traffic = BuildTraffic(parts, winter);
     if (winter) {
         // Packed snow: the traffic keeps its lane with less bite.
         traffic->settings.grip = 5.0f;

@@ -473,7 +473,7 @@ void BuildTown(DrivingParts& parts) {
     auto* traffic =
         engine.CreateObject("Traffic", parts.world)->AddComponent<kit::traffic::TrafficSystem>();
     traffic->SetNetwork(town::TownRoadNetwork());
-    UseTrafficCars(*traffic);
+    UseTrafficCars(*traffic, {});
     traffic->settings.viewDistance = kTrafficViewDistance;
     parts.traffic = traffic;
 

@@ -79,8 +79,8 @@ constexpr std::array<TrafficBody, 5> kBodies{{
 
 /// Traffic car `number` of paint `variant`, sized as the traffic system expects (4.5 m by 1.8 m,
 /// origin on the ground at its centre, facing +z). The system gives it its rigid body and box.
-engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look, int variant,
-                                    std::uint32_t number) {
+engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look,
+                                    TrafficCarRules rules, int variant, std::uint32_t number) {
     if (variant < 0 || static_cast<std::size_t>(variant) >= look.paints.size()) {
         engine.log().Error("Traffic car: no paint variant " + std::to_string(variant) +
                            " (there are " + std::to_string(look.paints.size()) + ")");
@@ -112,26 +112,30 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
             Drawn(engine, root, corner.name, "tyre-plain", look.tyre,
                   {corner.side * 1.4f * kUnit, 0.5f * kUnit, corner.front * 0.5f * kWheelbase},
                   {kTyreWidth / 0.35f, kUnit, kUnit});
-        wheel->AddComponent<game::WinterTiresNPC>()->WinterTires = look.winterTyre;
+        auto* winter = wheel->AddComponent<game::WinterTiresNPC>();
+        winter->WinterTires = look.winterTyre;
+        winter->wearsWinterTyres = rules.winterTyres;
     }
 
     auto* crash = car->AddComponent<engine::AudioSource>();
     crash->SetPlayOnAwake(false);
     crash->SetSpatialBlend(1.0f);
     crash->SetClip({"Sounds/Crash", 1.4f});
-    car->AddComponent<game::CollisionPereval>()->AudioCrush = crash;
+    auto* reporter = car->AddComponent<game::CollisionPereval>();
+    reporter->AudioCrush = crash;
+    reporter->crashesCount = rules.crashesCount;
     return car;
 }
 
 } // namespace
 
-void UseTrafficCars(kit::traffic::TrafficSystem& traffic) {
+void UseTrafficCars(kit::traffic::TrafficSystem& traffic, TrafficCarRules rules) {
     const auto look = std::make_shared<const TrafficLook>(MakeTrafficLook());
     // Numbered in the order the pool makes them, so that every car has a path of its own.
     auto made = std::make_shared<std::uint32_t>(0u);
     traffic.SetCarFactory(
-        [look, made](engine::Engine& engine, int variant) {
-            return BuildTrafficCar(engine, *look, variant, (*made)++);
+        [look, rules, made](engine::Engine& engine, int variant) {
+            return BuildTrafficCar(engine, *look, rules, variant, (*made)++);
         },
         static_cast<int>(look->paints.size()));
 }

@@ -6,10 +6,17 @@ class TrafficSystem;
 
 namespace content::driving {
 
-/// Gives `traffic` the cars of the driving scenes: saloons in five paints with glass and tyres
-/// (the tyres turn to winter rubber in the winter run), each with a crash sound and the crash
-/// reporter of the ranked runs. The reporter counts only in the summer run, so in any other
-/// scene the cars are plain obstacles.
-void UseTrafficCars(kit::traffic::TrafficSystem& traffic);
+/// What a scene tells its traffic cars.
+struct TrafficCarRules {
+    /// Contacts with the player's car count for the run (the summer ranked run).
+    bool crashesCount = false;
+    /// The tyres turn to winter rubber (the winter ranked run).
+    bool winterTyres = false;
+};
+
+/// Gives `traffic` the cars of the driving scenes: saloons in five paints with glass and tyres,
+/// each with a crash sound and the crash reporter of the ranked runs. Where crashes do not count
+/// the cars are plain obstacles.
+void UseTrafficCars(kit::traffic::TrafficSystem& traffic, TrafficCarRules rules);
 
 } // namespace content::driving

@@ -21,6 +21,7 @@
 #include "game/garage/T_Money.h"
 #include "game/garage/VehicleLoader.h"
 #include "game/lobby/LoadLanguage.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <array>
@@ -50,7 +51,7 @@ void BuildWorld(GarageParts& parts) {
     stand->AddComponent<game::VehicleLoader>()->vehiclesPaths = cars::CarPaths();
 
     engine::GameObject* rig = engine.CreateObject("FreeLook", parts.world);
-    rig->SetTag("CM");
+    rig->SetTag(std::string(kit::tag::kFreeLookCamera));
     auto* orbit = rig->AddComponent<kit::camera::FreeLookCamera>();
     // Close enough to read the wheels, wide enough for the longest car.
     orbit->m_Orbits = {{{3.5f, 4.0f}, {1.2f, 5.5f}, {0.3f, 4.5f}}};
@@ -59,7 +60,7 @@ void BuildWorld(GarageParts& parts) {
     parts.freeLook = orbit;
 
     engine::GameObject* view = engine.CreateObject("GarageCamera", &rig->transform());
-    view->SetTag("GGG");
+    view->SetTag(std::string(kit::tag::kGarageCamera));
     auto* camera = view->AddComponent<engine::Camera>();
     camera->SetFieldOfView(45.0f);
     // Switched on by the parts catalogue once the garage is open.

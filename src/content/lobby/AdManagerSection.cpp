@@ -3,6 +3,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ManagerForAds.h"
+#include "kit/TagsAndLayers.h"
 
 namespace content::lobby {
 
@@ -10,7 +11,7 @@ void BuildAdManager(LobbyParts& parts) {
     // A root object: it survives every later scene change (a copy made by a later lobby load
     // hands these labels to it and goes).
     engine::GameObject* object = parts.engine.CreateObject("AdManager");
-    object->SetTag("ADS");
+    object->SetTag(std::string(kit::tag::kAds));
     auto* ads = object->AddComponent<game::ManagerForAds>();
     // Either label may be missing from a lobby built without its section; the reward is paid
     // without showing it then.

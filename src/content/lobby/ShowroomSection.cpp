@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/garage/T_Money.h"
 #include "game/garage/VehicleSelect.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <string>
@@ -36,7 +37,7 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     point->SetEulerAngles({0.0f, 150.0f, 0.0f});
 
     engine::GameObject* rig = engine.CreateObject("Camera", parts.world);
-    rig->SetTag("CM");
+    rig->SetTag(std::string(kit::tag::kFreeLookCamera));
     auto* orbit = rig->AddComponent<kit::camera::FreeLookCamera>();
     // Rings wide enough for the longest car: high and close, eye level, low and wide.
     orbit->m_Orbits = {{{4.5f, 6.0f}, {1.8f, 9.0f}, {0.5f, 7.5f}}};

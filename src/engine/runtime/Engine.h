@@ -24,6 +24,7 @@ class QualitySettings;
 class Resources;
 class RoutineScheduler;
 class SceneManager;
+class Services;
 class Time;
 
 /// The engine: owns every scene object and the services, and runs the frame.
@@ -78,6 +79,8 @@ public:
     /// The enabled cameras, for finding the main one.
     CameraRegistry& cameras() { return *cameras_; }
     RoutineScheduler& routines() { return *routines_; }
+    /// Objects of the layers above that live as long as this engine, one of each type.
+    Services& services() { return *services_; }
 
     // ---- Objects ----
     /// Creates an active, empty object under `parent` (null for the scene root).
@@ -198,6 +201,8 @@ private:
     std::unique_ptr<AudioSettings> audio_;
     std::unique_ptr<MeshRegistry> meshes_;
     std::unique_ptr<CameraRegistry> cameras_;
+    // After the services above: its objects may use them while they go.
+    std::unique_ptr<Services> services_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;

@@ -8,17 +8,20 @@
 #include "engine/ui/Text.h"
 #include "game/garage/T_Money.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/Session.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/ads/AdSdk.h"
 #include "kit/ads/AdSdkHost.h"
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace game {
 
 namespace {
-constexpr const char* kTag = "ADS";
+constexpr std::string_view kTag = kit::tag::kAds;
 } // namespace
 
 namespace {
@@ -35,6 +38,14 @@ ManagerForAds* FindOther(const engine::Engine& engine, const engine::GameObject*
     return nullptr;
 }
 } // namespace
+
+std::shared_ptr<kit::ads::MediationManager>& ManagerForAds::_manager(engine::Engine& engine) {
+    return state::Session::Of(engine)._manager;
+}
+
+std::shared_ptr<kit::ads::AdView>& ManagerForAds::_lastAdView(engine::Engine& engine) {
+    return state::Session::Of(engine)._lastAdView;
+}
 
 ManagerForAds* ManagerForAds::Find(const engine::Engine& engine) {
     return FindOther(engine, nullptr);
@@ -66,22 +77,22 @@ void ManagerForAds::Start() {
     if (leaving_) {
         return;
     }
-    kit::ads::AdSdk& sdk = kit::ads::AdSdk::Instance();
+    kit::ads::AdSdk& sdk = kit::ads::AdSdk::Instance(engine());
     sdk.SetEventsOnMainThread(true);
     sdk.ValidateIntegration(log());
     if (sdk.managerIds().empty()) {
         log().Error(
             "ManagerForAds: the ad SDK has no mediation manager configured; no ad will show");
-        _manager = nullptr;
+        _manager(engine()) = nullptr;
         return;
     }
-    _manager = sdk.BuildMediationManager(sdk.managerIds().front());
-    if (_manager == nullptr) {
+    _manager(engine()) = sdk.BuildMediationManager(sdk.managerIds().front());
+    if (_manager(engine()) == nullptr) {
         return; // the SDK has said why; requests do nothing from now on
     }
-    _manager->Initialize();
+    _manager(engine())->Initialize();
     engine::Ref<ManagerForAds> self(this);
-    subscription_ = _manager->SubscribeRewardedCompleted([self] {
+    subscription_ = _manager(engine())->SubscribeRewardedCompleted([self] {
         if (ManagerForAds* live = self.Get()) {
             live->CompleteReward();
         }
@@ -89,16 +100,16 @@ void ManagerForAds::Start() {
 }
 
 void ManagerForAds::OnDestroy() {
-    if (subscription_.valid() && _manager != nullptr) {
-        _manager->Unsubscribe(subscription_);
+    if (subscription_.valid() && _manager(engine()) != nullptr) {
+        _manager(engine())->Unsubscribe(subscription_);
     }
     subscription_ = {};
 }
 
 void ManagerForAds::ShowRewardedVideo(std::string nameMethods) {
     _currentMethods = std::move(nameMethods);
-    if (_manager != nullptr) {
-        _manager->ShowAd(kit::ads::AdType::Rewarded);
+    if (_manager(engine()) != nullptr) {
+        _manager(engine())->ShowAd(kit::ads::AdType::Rewarded);
     }
 }
 
@@ -126,23 +137,23 @@ void ManagerForAds::CompleteReward() {
 
 void ManagerForAds::ShowBanner() {
     HideBanner();
-    if (_manager == nullptr) {
+    if (_manager(engine()) == nullptr) {
         return;
     }
-    _lastAdView = _manager->GetAdView(kit::ads::AdSize::StandardBanner);
-    if (_lastAdView != nullptr) {
-        _lastAdView->SetPosition(kit::ads::AdPosition::TopCenter);
-        _lastAdView->SetActive(true);
+    _lastAdView(engine()) = _manager(engine())->GetAdView(kit::ads::AdSize::StandardBanner);
+    if (_lastAdView(engine()) != nullptr) {
+        _lastAdView(engine())->SetPosition(kit::ads::AdPosition::TopCenter);
+        _lastAdView(engine())->SetActive(true);
     }
 }
 
 void ManagerForAds::HideBanner() {
-    if (_lastAdView == nullptr) {
+    if (_lastAdView(engine()) == nullptr) {
         return;
     }
-    _lastAdView->SetActive(false);
-    _lastAdView->Dispose();
-    _lastAdView = nullptr;
+    _lastAdView(engine())->SetActive(false);
+    _lastAdView(engine())->Dispose();
+    _lastAdView(engine()) = nullptr;
 }
 
 void ManagerForAds::Show(const engine::Ref<engine::Text>& label, std::string text) {

@@ -36,11 +36,12 @@ public:
     /// Shows the coin balance, grouped in threes, followed by " $".
     engine::Ref<engine::Text> moneyy;
 
-    /// The mediation manager of the process; null until the surviving manager has started, or
-    /// when the SDK gave none. Lives for the process, as the surviving object does.
-    static inline std::shared_ptr<kit::ads::MediationManager> _manager;
-    /// The banner shown now, or null.
-    static inline std::shared_ptr<kit::ads::AdView> _lastAdView;
+    /// The engine's one mediation manager, held by its `state::Session`; null until the surviving
+    /// manager has started, or when the SDK gave none. Lives as long as the engine, as the
+    /// surviving object does.
+    static std::shared_ptr<kit::ads::MediationManager>& _manager(engine::Engine& engine);
+    /// The banner shown now, or null; held by the engine's `state::Session`.
+    static std::shared_ptr<kit::ads::AdView>& _lastAdView(engine::Engine& engine);
 
     /// Keeps one manager: a later copy hands over its labels and destroys itself; the first
     /// one is kept across scene loads and gets the host that pumps the SDK every frame.

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ void SmoothFollow::Start() {
 engine::Routine SmoothFollow::FindCar() {
     currentCamera = gameObject().GetComponent<engine::Camera>();
     co_await engine::EndOfFrame();
-    engine::GameObject* car = engine().FindWithTag("Player");
+    engine::GameObject* car = engine().FindWithTag(kit::tag::kPlayer);
     if (car == nullptr) {
         co_return;
     }

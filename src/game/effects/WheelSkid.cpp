@@ -1,9 +1,15 @@
 #include "game/effects/WheelSkid.h"
 
+#include "game/state/Session.h"
+
 namespace game {
 
-// Full effects until a quality level says otherwise.
-float WheelSkid::s_density = 1.0f;
-bool WheelSkid::s_skidmarks = true;
+float& WheelSkid::s_density(engine::Engine& engine) {
+    return state::Session::Of(engine).s_density;
+}
+
+bool& WheelSkid::s_skidmarks(engine::Engine& engine) {
+    return state::Session::Of(engine).s_skidmarks;
+}
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/garage/T_Rings.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 #include "kit/tween/Ease.h"
 #include "kit/tween/TweenRunner.h"
@@ -35,7 +36,7 @@ float& MiddleRadius(FreeLookCamera& camera) {
 } // namespace
 
 void CameraTuning::Start() {
-    engine::GameObject* car = engine().FindWithTag("Player");
+    engine::GameObject* car = engine().FindWithTag(kit::tag::kPlayer);
     const T_Rings* profile = car ? car->GetComponent<T_Rings>() : nullptr;
     if (profile == nullptr) {
         log().Error("CameraTuning: no car tagged \"Player\" with a tuning profile; the camera "

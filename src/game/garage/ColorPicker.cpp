@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/state/Key.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cstddef>
 #include <string>
@@ -16,7 +17,7 @@ void ColorPicker::SetColor(int id) {
     engine::PrefStore& prefs = engine().prefs();
     state::Write(prefs, state::CarColor(state::Read(prefs, state::CarID)), id);
 
-    engine::GameObject* car = engine().FindWithTag("Player");
+    engine::GameObject* car = engine().FindWithTag(kit::tag::kPlayer);
     ColorLoader* loader = car != nullptr ? car->GetComponentInChildren<ColorLoader>() : nullptr;
     if (loader == nullptr) {
         log().Error("ColorPicker: no car with a palette loader is on show");

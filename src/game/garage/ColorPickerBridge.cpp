@@ -41,7 +41,7 @@ void ColorPickerBridge::OnChangeColor(engine::Color c) {
 }
 
 std::shared_ptr<engine::Material> ColorPickerBridge::CarMaterial() {
-    const int id = ColorSelector::IdOfCar;
+    const int id = ColorSelector::IdOfCar(engine());
     if (id < 0 || static_cast<std::size_t>(id) >= mat.size()) {
         log().Error("ColorPickerBridge: car " + std::to_string(id) + " has no material (mat has " +
                     std::to_string(mat.size()) + ")");

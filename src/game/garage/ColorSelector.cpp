@@ -8,6 +8,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/state/Key.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/Session.h"
 
 #include <cstddef>
 #include <string>
@@ -81,6 +82,10 @@ void Store(engine::Log& log, engine::PrefStore& prefs, const Materials& list, co
 }
 
 } // namespace
+
+int& ColorSelector::IdOfCar(engine::Engine& engine) {
+    return state::Session::Of(engine).IdOfCar;
+}
 
 void ColorSelector::Awake() {
     engine::PrefStore& prefs = engine().prefs();

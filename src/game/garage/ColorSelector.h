@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class GameObject;
 class Material;
 } // namespace engine
@@ -27,9 +28,9 @@ namespace game {
 /// entry is reported and skipped. Saved channels are used as they are, outside 0..1 or NaN too.
 class ColorSelector final : public engine::Component {
 public:
-    /// Index of the car on show in the lobby showroom; lives as long as the process, across
-    /// scene loads. Written by `VehicleSelect` whenever it shows another car.
-    static inline int IdOfCar = 0;
+    /// Index of the car on show in the lobby showroom, held by the engine's `state::Session`, so
+    /// it lives across scene loads. Written by `VehicleSelect` whenever it shows another car.
+    static int& IdOfCar(engine::Engine& engine);
 
     /// Body and rim colours restored and saved: one per car.
     static constexpr int kCars = 22;

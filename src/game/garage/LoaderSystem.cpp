@@ -14,6 +14,7 @@
 #include "game/garage/T_Rings.h"
 #include "game/state/Key.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <cstddef>
@@ -113,7 +114,7 @@ void LoaderSystem::Start() {
     SetShown(buyButton, "buyButton", !Bought(kRims, FlagForCurrent) && FlagForCurrent != 0);
 
     // 3: the car's working data.
-    engine::GameObject* player = engine().FindWithTag("Player");
+    engine::GameObject* player = engine().FindWithTag(kit::tag::kPlayer);
     T_Rings* profile = player != nullptr ? player->GetComponent<T_Rings>() : nullptr;
     if (profile == nullptr) {
         log().Error("LoaderSystem: no car tagged \"Player\" with a tuning profile");
@@ -171,7 +172,7 @@ void LoaderSystem::Start() {
     // 7: the garage camera looks at the car.
     state::Write(prefs, state::Tuning, state::kYes);
     if (state::Read(prefs, state::Tuning) == state::kYes) {
-        engine::GameObject* garageCamera = engine().FindWithTag("GGG");
+        engine::GameObject* garageCamera = engine().FindWithTag(kit::tag::kGarageCamera);
         auto* camera =
             garageCamera != nullptr ? garageCamera->GetComponent<engine::Camera>() : nullptr;
         if (camera == nullptr) {
@@ -179,7 +180,7 @@ void LoaderSystem::Start() {
         } else {
             camera->SetEnabled(true);
         }
-        engine::GameObject* rig = engine().FindWithTag("CM");
+        engine::GameObject* rig = engine().FindWithTag(kit::tag::kFreeLookCamera);
         auto* orbit = rig != nullptr ? rig->GetComponent<kit::camera::FreeLookCamera>() : nullptr;
         if (orbit == nullptr) {
             log().Error("LoaderSystem: no free-look camera tagged \"CM\"");

@@ -8,7 +8,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/store/PrefStore.h"
 #include "game/state/Key.h"
 #include "game/state/SavedKeys.h"
@@ -186,7 +185,7 @@ void T_Rings::ActivateWheelModel(const ObjectList& list, int32_t item) {
 // ---- 4. Winter tyres ---------------------------------------------------------------------------
 
 void T_Rings::ApplyWinterTyres() {
-    if (engine().scenes().activeSceneIndex() != kWinterScene) {
+    if (!wearsWinterTyres) {
         return;
     }
     if (!WinterTires) {

@@ -59,14 +59,15 @@ public:
     static constexpr int kWheels = 4;
     /// Objects in the wheel-mount category.
     static constexpr int kMountCount = 8;
-    /// Build index of the winter ranked scene, where the tyres take `WinterTires`.
-    static constexpr int kWinterScene = 4;
 
     using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
     using MaterialRef = std::shared_ptr<engine::Material>;
 
-    /// Tyre material used in the winter scene (build index 4).
+    /// Tyre material used where the scene asks for winter tyres.
     MaterialRef WinterTires;
+    /// Set by the scene (through the car's loader): whether the tyres take `WinterTires` (the
+    /// winter ranked run only).
+    bool wearsWinterTyres = false;
     /// Number of tuning categories of this car, 0 to `kMaxCategories`.
     int AmountTuning = 0;
     /// Icons (sprite names) of categories 5 and up, in category order.

@@ -5,8 +5,10 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
+#include "game/garage/T_Rings.h"
 #include "game/state/Key.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cstddef>
 #include <exception>
@@ -17,7 +19,7 @@ namespace game {
 namespace {
 
 /// The tag of the player's car.
-constexpr std::string_view kPlayerTag = "Player";
+constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
 
 } // namespace
 
@@ -46,8 +48,16 @@ bool VehicleLoader::Create(const std::string& path) {
         return false;
     }
     try {
-        return engine().resources().Instantiate(*model, transform().position(),
-                                                transform().rotation()) != nullptr;
+        engine::GameObject* car = engine().resources().Instantiate(*model, transform().position(),
+                                                                   transform().rotation());
+        if (car == nullptr) {
+            return false;
+        }
+        // Before the profile's start step, which dresses the tyres.
+        if (auto* profile = car->GetComponent<T_Rings>()) {
+            profile->wearsWinterTyres = wearsWinterTyres;
+        }
+        return true;
     } catch (const std::exception& error) {
         log().Error("VehicleLoader: the template " + path + " failed: " + error.what());
         return false;

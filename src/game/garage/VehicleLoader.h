@@ -16,6 +16,8 @@ public:
     /// Resource path of each car model, by car index: the same list, in the same order, as the
     /// showroom's.
     std::vector<std::string> vehiclesPaths;
+    /// Set by the scene: the car it creates wears winter tyres (`T_Rings::wearsWinterTyres`).
+    bool wearsWinterTyres = false;
 
     /// Creates the car. An index outside `vehiclesPaths` creates nothing, with an error line; a
     /// car whose template is missing or fails gives an error line and the first car instead.

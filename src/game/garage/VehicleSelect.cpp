@@ -50,7 +50,7 @@ void VehicleSelect::Awake() {
     }
     ShowPrice();
     ShowOwnership();
-    ColorSelector::IdOfCar = ID;
+    ColorSelector::IdOfCar(engine()) = ID;
 }
 
 void VehicleSelect::NextCar() {
@@ -72,10 +72,10 @@ void VehicleSelect::StepTo(Step step) {
     const int count = static_cast<int>(vehiclesPaths.size());
     if (step == Step::Next && ID < count - 1) {
         ID += 1;
-        ColorSelector::IdOfCar = ID;
+        ColorSelector::IdOfCar(engine()) = ID;
     } else if (step == Step::Prev && ID > 0) { // ID - 1 >= 0, without the overflow below INT_MIN
         ID -= 1;
-        ColorSelector::IdOfCar = ID;
+        ColorSelector::IdOfCar(engine()) = ID;
     }
     state::Write(engine().prefs(), state::CarID, ID);
 

@@ -11,6 +11,7 @@
 #include "game/garage/T_Rings.h"
 #include "game/hud/ChassisBox.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 #include "kit/vehicle/WheelFitment.h"
@@ -189,7 +190,7 @@ void DrivableCarSpawn::TryEquip() {
     if (equipped_) {
         return;
     }
-    engine::GameObject* car = engine().FindWithTag("Player");
+    engine::GameObject* car = engine().FindWithTag(kit::tag::kPlayer);
     if (car == nullptr) {
         return;
     }

@@ -27,7 +27,7 @@ void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
 
 // The on-screen controls of the car being driven; before a car drives, the scene's own set.
 kit::vehicle::OnScreenControls* ActiveControls(engine::Engine& engine) {
-    if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active()) {
+    if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine)) {
         if (auto* controls = car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()) {
             return controls;
         }
@@ -147,7 +147,7 @@ void PauseMen::SetPhysicsType(int id) {
         return;
     }
     Highlight(zelsForPhysics, id, "physics preset");
-    if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active()) {
+    if (kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine())) {
         car->SetPresetId(id);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/LevelRules.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ void CollisionItem::Start() {
 
 void CollisionItem::OnCollisionEnter(const engine::Collision& collision) {
     if (CanCollid || collision.gameObject == nullptr ||
-        !collision.gameObject->CompareTag("Player")) {
+        !collision.gameObject->CompareTag(kit::tag::kPlayer)) {
         return;
     }
     log().Info("BAAMS");

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/LevelRules.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -32,7 +33,7 @@ void CollisionItemCar::Start() {
 
 void CollisionItemCar::OnCollisionEnter(const engine::Collision& collision) {
     if (CanCollid || collision.gameObject == nullptr ||
-        !collision.gameObject->CompareTag("Player")) {
+        !collision.gameObject->CompareTag(kit::tag::kPlayer)) {
         return;
     }
     ParkingManager* manager = triggerManager.Get();

@@ -10,6 +10,7 @@
 #include "engine/ui/Format.h"
 #include "game/levels/LevelRules.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,7 +40,7 @@ void Paint(const engine::Ref<engine::MeshRenderer>& renderer, const engine::Colo
 }
 
 void MakePlayerKinematic(engine::Engine& engine) {
-    if (engine::GameObject* car = engine.FindWithTag("Player")) {
+    if (engine::GameObject* car = engine.FindWithTag(kit::tag::kPlayer)) {
         if (auto* body = car->GetComponent<engine::Rigidbody>()) {
             body->SetIsKinematic(true);
         }

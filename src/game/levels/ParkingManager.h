@@ -8,6 +8,7 @@
 #include "engine/runtime/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/lobby/MarkerList.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/levels/ParkingBay.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace game {
 /// ("TotalFailed") over a level already passed.
 class ParkingManager final : public kit::levels::ParkingBay {
 public:
-    static constexpr std::string_view kTag = "Manager";
+    static constexpr std::string_view kTag = kit::tag::kLevelManager;
     /// Seconds of continuous parking before the level is accepted.
     static constexpr float kParkSeconds = 4.0f;
 

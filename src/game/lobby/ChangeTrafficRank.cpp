@@ -7,8 +7,13 @@
 #include "engine/ui/Format.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/state/Session.h"
 
 namespace game {
+
+std::int32_t& ChangeTrafficRank::AmountTraffic(engine::Engine& engine) {
+    return state::Session::Of(engine).AmountTraffic;
+}
 
 void ChangeTrafficRank::OpenRankMenu() {
     Panell->SetActive(true);
@@ -37,7 +42,7 @@ void ChangeTrafficRank::ShowAmount(const engine::Ref<engine::Slider>& slider,
     // changes, so what the menu shows and what the run gets never disagree.
     const std::int32_t amount = engine::Mathf::TruncToInt(slider->value());
     label->SetText(engine::FormatInt(amount));
-    AmountTraffic = amount;
+    AmountTraffic(engine()) = amount;
 }
 
 } // namespace game

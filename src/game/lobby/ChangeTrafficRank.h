@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace engine {
+class Engine;
 class GameObject;
 class Slider;
 class Text;
@@ -24,9 +25,10 @@ public:
     static constexpr int kWinterScene = 4;
 
     /// Traffic vehicles of the next ranked run; 0 means no traffic. Written by both sliders (the
-    /// one moved last wins) and read by the run when its scene starts. Process-wide: it outlives
-    /// scene changes, nothing resets it and nothing sets the sliders from it.
-    static inline std::int32_t AmountTraffic = 0;
+    /// one moved last wins) and read by the run when its scene starts. Held by the engine's
+    /// `state::Session`: it outlives scene changes, nothing resets it and nothing sets the
+    /// sliders from it.
+    static std::int32_t& AmountTraffic(engine::Engine& engine);
 
     /// Show the amount chosen on the summer and on the winter slider.
     engine::Ref<engine::Text> trafficCount;
@@ -48,8 +50,8 @@ public:
     void GoPlayRankedWinter();
 
 private:
-    static void ShowAmount(const engine::Ref<engine::Slider>& slider,
-                           const engine::Ref<engine::Text>& label);
+    void ShowAmount(const engine::Ref<engine::Slider>& slider,
+                    const engine::Ref<engine::Text>& label);
 };
 
 } // namespace game

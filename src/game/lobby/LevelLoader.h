@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "game/lobby/MarkerList.h"
+#include "kit/TagsAndLayers.h"
 
 #include <string_view>
 
@@ -15,7 +16,7 @@ public:
     /// creation steps (a hidden object's components are created when it is first shown).
     static constexpr int kExecutionOrder = -500;
     /// Tag of the free ride's pointer to the first parking level.
-    static constexpr std::string_view kTargetTag = "Target";
+    static constexpr std::string_view kTargetTag = kit::tag::kTarget;
 
     /// The root object of each level, by level index.
     ObjectList Levels;

@@ -2,17 +2,15 @@
 
 #include "engine/object/Component.h"
 
-#include <string_view>
-
 namespace game {
 
 /// A camera for menu scenes that takes itself away in the garages, which bring their own.
 class MenuCamera final : public engine::Component {
 public:
-    /// The word in a scene name that marks a garage; matched case-sensitively, anywhere.
-    static constexpr std::string_view kGarageWord = "Garage";
+    /// Set by the scene: whether it is a garage (one whose name holds "Garage").
+    bool garageScene = false;
 
-    /// Hides its own object when the active scene's name contains "Garage".
+    /// Hides its own object in a garage.
     void Start() override;
 };
 

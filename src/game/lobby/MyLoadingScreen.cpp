@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ManagerForAds.h"
 #include "game/state/SavedKeys.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <stdexcept>
@@ -49,7 +50,7 @@ void MyLoadingScreen::Start() {
 
     flag = 0;
 
-    engine::GameObject* rig = engine().FindWithTag("CM");
+    engine::GameObject* rig = engine().FindWithTag(kit::tag::kFreeLookCamera);
     auto* camera = rig != nullptr ? rig->GetComponent<kit::camera::FreeLookCamera>() : nullptr;
     if (camera == nullptr) {
         log().Error("MyLoadingScreen: no free-look camera on an object tagged \"CM\"");

@@ -59,8 +59,8 @@ void QualitySettingsManager::ChangeQuality(engine::Engine& engine, int index) {
     }
 
     const SkidEffects effects = SkidEffectsFor(index);
-    WheelSkid::s_density = effects.density;
-    WheelSkid::s_skidmarks = effects.skidmarks;
+    WheelSkid::s_density(engine) = effects.density;
+    WheelSkid::s_skidmarks(engine) = effects.skidmarks;
 
     state::Write(engine.prefs(), state::QualityMY, index);
     engine.prefs().Save();

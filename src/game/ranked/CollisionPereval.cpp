@@ -3,15 +3,15 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/runtime/Time.h"
 #include "game/ranked/AnimationOnColid.h"
 #include "game/ranked/PerevallWinOrLose.h"
+#include "kit/TagsAndLayers.h"
 
 namespace game {
 
 void CollisionPereval::Start() {
-    if (engine().scenes().activeSceneIndex() != kCountingScene) {
+    if (!crashesCount) {
         return;
     }
     // The indicator starts hidden, so the search takes hidden objects too.
@@ -21,8 +21,8 @@ void CollisionPereval::Start() {
 }
 
 void CollisionPereval::OnCollisionEnter(const engine::Collision& collision) {
-    if (engine().scenes().activeSceneIndex() != kCountingScene || !Animate ||
-        collision.gameObject == nullptr || !collision.gameObject->CompareTag("Player")) {
+    if (!crashesCount || !Animate || collision.gameObject == nullptr ||
+        !collision.gameObject->CompareTag(kit::tag::kPlayer)) {
         return;
     }
     const float now = engine().time().time();
@@ -31,7 +31,7 @@ void CollisionPereval::OnCollisionEnter(const engine::Collision& collision) {
     }
     // After the run has ended the outcome ignores the report, but the car still flashes the
     // indicator and sounds: the crash happened all the same.
-    PerevallWinOrLose::instance->CollisionEvent();
+    PerevallWinOrLose::instance(engine())->CollisionEvent();
     Animate->SetActive(true);
     StartCoroutine(HideIndicator());
     lastTime = now;

@@ -8,13 +8,13 @@
 
 namespace game {
 
-/// A traffic car's collision reporter for the summer ranked run (build index 3): a contact
-/// with the player's car counts one collision of the run, flashes the shared crash indicator
-/// and plays the car's crash sound. In every other scene it does nothing at all.
+/// A traffic car's collision reporter for the summer ranked run: a contact with the player's car
+/// counts one collision of the run, flashes the shared crash indicator and plays the car's crash
+/// sound. In every other scene it does nothing at all.
 class CollisionPereval final : public engine::Component {
 public:
-    /// Build index of the only scene in which contacts count.
-    static constexpr int kCountingScene = 3;
+    /// Set by the scene: whether contacts count here (the summer ranked run only).
+    bool crashesCount = false;
     /// A contact counts only when more than this many seconds of game time have passed since
     /// this car's last counted one, so one long scrape counts once.
     static constexpr float kCooldown = 1.0f;
@@ -22,7 +22,7 @@ public:
     static constexpr float kIndicatorSeconds = 2.0f;
 
     /// The shared crash indicator (the object carrying `AnimationOnColid`); found when the
-    /// reporter starts in the counting scene, unset elsewhere.
+    /// reporter starts where crashes count, unset elsewhere.
     engine::Ref<engine::GameObject> Animate;
     /// Game time, in seconds since the game started, of this car's last counted contact.
     float lastTime = 0.0f;

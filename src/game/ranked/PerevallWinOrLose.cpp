@@ -12,6 +12,7 @@
 #include "game/lobby/ChangeTrafficRank.h"
 #include "game/ranked/RunReward.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/Session.h"
 #include "kit/traffic/TrafficSystem.h"
 
 #include <cmath>
@@ -46,16 +47,18 @@ void ShowBadges(std::int32_t rank, const engine::Ref<engine::GameObject>& red,
 
 } // namespace
 
-engine::Ref<PerevallWinOrLose> PerevallWinOrLose::instance;
+engine::Ref<PerevallWinOrLose>& PerevallWinOrLose::instance(engine::Engine& engine) {
+    return state::Session::Of(engine).instance;
+}
 
 void PerevallWinOrLose::Awake() {
-    instance = this;
+    instance(engine()) = this;
     engine::PrefStore& prefs = engine().prefs();
     const std::string rank = engine::FormatInt(state::Read(prefs, state::CurrentRank));
     CurLvl->SetText(rank);
     CurLvlLOSE->SetText(rank);
     AmountExp = state::Read(prefs, state::CurrentELO);
-    const std::int32_t traffic = ChangeTrafficRank::AmountTraffic;
+    const std::int32_t traffic = ChangeTrafficRank::AmountTraffic(engine());
     if (traffic != 0) {
         TrafficComp->SetVehicleCount(traffic);
     } else {

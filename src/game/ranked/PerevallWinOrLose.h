@@ -7,8 +7,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/lobby/MarkerList.h"
+#include "kit/TagsAndLayers.h"
 
 #include <cstdint>
+
+namespace engine {
+class Engine;
+}
 
 namespace kit::traffic {
 class TrafficSystem;
@@ -25,7 +30,7 @@ namespace game {
 class PerevallWinOrLose final : public engine::Component {
 public:
     /// Layer of the player's car: only a collider on it finishes the run.
-    static constexpr int kPlayerLayer = 4;
+    static constexpr int kPlayerLayer = kit::layer::kPlayerCar;
     /// Rating points a lost run costs.
     static constexpr std::int32_t kLossPoints = 25;
     /// Rating points in one rank.
@@ -35,9 +40,9 @@ public:
     static constexpr float kRankDelay = 1.7f;
     static constexpr float kRankUpAnimation = 1.0f;
 
-    /// The outcome of the current ranked scene: the collision reporters report to it. Set when
-    /// the component is created; null once it is gone.
-    static engine::Ref<PerevallWinOrLose> instance;
+    /// The outcome of the current ranked scene, held by the engine's `state::Session`: the
+    /// collision reporters report to it. Set when the component is created; null once it is gone.
+    static engine::Ref<PerevallWinOrLose>& instance(engine::Engine& engine);
 
     // ---- Set by the scene ----
     /// The scene's traffic: given the run's amount, or switched off for a run without traffic.

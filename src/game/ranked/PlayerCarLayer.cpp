@@ -4,13 +4,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/runtime/Engine.h"
+#include "kit/TagsAndLayers.h"
 
 #include <vector>
 
 namespace game {
 
 void PlayerCarLayer::Start() {
-    engine::GameObject* car = engine().FindWithTag("Player", true);
+    engine::GameObject* car = engine().FindWithTag(kit::tag::kPlayer, true);
     if (car == nullptr) {
         log().Warning("PlayerCarLayer: the scene has no car tagged \"Player\"");
         return;

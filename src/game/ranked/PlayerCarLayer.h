@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/object/Component.h"
+#include "kit/TagsAndLayers.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ namespace game {
 class PlayerCarLayer final : public engine::Component {
 public:
     /// 0-31.
-    int layer = 4;
+    int layer = kit::layer::kPlayerCar;
 
     /// A scene without a player's car changes nothing, with a warning line.
     void Start() override;

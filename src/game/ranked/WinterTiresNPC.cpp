@@ -4,14 +4,13 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/SceneManager.h"
 
 #include <string>
 
 namespace game {
 
 void WinterTiresNPC::Start() {
-    if (engine().scenes().activeSceneIndex() != kWinterScene) {
+    if (!wearsWinterTyres) {
         return;
     }
     auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();

@@ -7,18 +7,18 @@
 
 namespace game {
 
-/// Dresses a traffic car's tyre in its winter material in the winter ranked run (build
-/// index 4). Sits on the tyre's object, next to its mesh renderer.
+/// Dresses a traffic car's tyre in its winter material in the winter ranked run. Sits on the
+/// tyre's object, next to its mesh renderer.
 class WinterTiresNPC final : public engine::Component {
 public:
-    /// Build index of the scene with winter tyres.
-    static constexpr int kWinterScene = 4;
+    /// Set by the scene: whether its traffic wears winter tyres (the winter ranked run only).
+    bool wearsWinterTyres = false;
 
     /// The winter tyre material, set in the scene (shared by every traffic car).
     std::shared_ptr<engine::Material> WinterTires;
 
-    /// In the winter scene, puts `WinterTires` in the first material slot of the mesh renderer
-    /// on this object; an object without one is left as it is, with an error line.
+    /// Where the scene asks for winter tyres, puts `WinterTires` in the first material slot of the
+    /// mesh renderer on this object; an object without one is left as it is, with an error line.
     void Start() override;
 };
 

@@ -1,6 +1,8 @@
 #include "kit/ads/AdSdk.h"
 
 #include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Services.h"
 #include "kit/ads/SdkContext.h"
 
 #include <algorithm>
@@ -8,9 +10,8 @@
 
 namespace kit::ads {
 
-AdSdk& AdSdk::Instance() {
-    static AdSdk sdk;
-    return sdk;
+AdSdk& AdSdk::Instance(engine::Engine& engine) {
+    return engine.services().Get<AdSdk>();
 }
 
 AdSdk::AdSdk() : context_(std::make_shared<SdkContext>()) {}

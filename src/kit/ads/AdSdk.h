@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class Log;
-}
+} // namespace engine
 
 namespace kit::ads {
 
@@ -19,7 +20,7 @@ struct SdkContext;
 
 /// The ad-mediation SDK: its options, its configured managers and the clock that drives them.
 ///
-/// The game uses the one process-wide SDK, `AdSdk::Instance()`; tests may make their own.
+/// The game uses the engine's SDK, `AdSdk::Instance(engine)`; tests may make their own.
 /// The SDK has no threads and reads no clock: whoever hosts it calls `Pump` once per frame with
 /// the engine's unscaled time (`AdSdkHost` does exactly that), and every event is delivered from
 /// inside `Pump`, between frames.
@@ -27,8 +28,8 @@ class AdSdk {
 public:
     static constexpr std::string_view kDefaultManagerId = "serpentine-main";
 
-    /// The SDK of the process; it lives until the process exits.
-    static AdSdk& Instance();
+    /// The SDK of `engine`, made when first asked for; it lives as long as the engine.
+    static AdSdk& Instance(engine::Engine& engine);
 
     AdSdk();
     ~AdSdk();
@@ -69,10 +70,10 @@ public:
     engine::Log* log() const;
     void SetLog(engine::Log* log);
 
-    /// Back to the state of a fresh process (for tests sharing the process-wide SDK): options
-    /// and identifiers at their defaults; every built manager stopped, its queue, subscribers
-    /// and views dropped, uninitialised. Handles already given out stay valid and are returned
-    /// again by `BuildMediationManager`. The attached log is kept.
+    /// Back to the state of a fresh SDK: options and identifiers at their defaults; every built
+    /// manager stopped, its queue, subscribers and views dropped, uninitialised. Handles already
+    /// given out stay valid and are returned again by `BuildMediationManager`. The attached log is
+    /// kept.
     void Reset();
 
 private:

@@ -8,21 +8,18 @@
 namespace kit::ads {
 
 void AdSdkHost::Awake() {
-    AdSdk::Instance().SetLog(&log());
+    AdSdk::Instance(engine()).SetLog(&log());
     if (gameObject().GetComponent<AdVideoOverlay>() == nullptr) {
         gameObject().AddComponent<AdVideoOverlay>();
     }
 }
 
 void AdSdkHost::Update() {
-    AdSdk::Instance().Pump(engine().time().preciseUnscaledTime());
+    AdSdk::Instance(engine()).Pump(engine().time().preciseUnscaledTime());
 }
 
 void AdSdkHost::OnDestroy() {
-    // Leave the log alone if another engine has attached its own since.
-    if (AdSdk::Instance().log() == &log()) {
-        AdSdk::Instance().SetLog(nullptr);
-    }
+    AdSdk::Instance(engine()).SetLog(nullptr);
 }
 
 } // namespace kit::ads

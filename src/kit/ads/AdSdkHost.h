@@ -4,7 +4,7 @@
 
 namespace kit::ads {
 
-/// Drives the process-wide SDK from the engine: pumps it every frame with the unscaled time
+/// Drives the engine's SDK (`AdSdk::Instance`): pumps it every frame with the unscaled time
 /// (so videos run on while the game is paused), attaches the engine's log to it while alive and
 /// adds the `AdVideoOverlay` that shows a playing video.
 ///

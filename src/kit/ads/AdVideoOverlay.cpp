@@ -78,7 +78,7 @@ void AdVideoOverlay::Awake() {
 }
 
 void AdVideoOverlay::Update() {
-    const std::shared_ptr<MediationManager> playing = AdSdk::Instance().PlayingManager();
+    const std::shared_ptr<MediationManager> playing = AdSdk::Instance(engine()).PlayingManager();
     if (playing == nullptr) {
         screen_->SetActive(false);
         return;
@@ -96,7 +96,8 @@ void AdVideoOverlay::Update() {
 }
 
 void AdVideoOverlay::Close() {
-    if (const std::shared_ptr<MediationManager> playing = AdSdk::Instance().PlayingManager()) {
+    if (const std::shared_ptr<MediationManager> playing =
+            AdSdk::Instance(engine()).PlayingManager()) {
         playing->CloseAd();
     }
     screen_->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/ui/Event.h"
+#include "kit/TagsAndLayers.h"
 
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace kit::levels {
 /// cannot be passed.
 class CheckpointTrigger final : public engine::Component {
 public:
-    static constexpr std::string_view kPlayerTag = "Player";
+    static constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
 
     engine::Event<> onPassed;
 

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "kit/TagsAndLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ void LevelCarFitter::TryFit() {
     const float depth = std::min(kMarkerDepth / unitZ, 0.5f * s.z);
     const engine::Vector3 markerSize{0.6f * s.x, 0.5f * s.y, depth};
     const float endZ = 0.5f * s.z - 0.5f * depth;
-    EndMarker(engine(), *car, "Front", {c.x, c.y, c.z + endZ}, markerSize);
-    EndMarker(engine(), *car, "Back", {c.x, c.y, c.z - endZ}, markerSize);
+    EndMarker(engine(), *car, kit::tag::kFront, {c.x, c.y, c.z + endZ}, markerSize);
+    EndMarker(engine(), *car, kit::tag::kBack, {c.x, c.y, c.z - endZ}, markerSize);
 
     auto* turn = car->AddComponent<TurnIndicator>();
     auto amber = std::make_shared<engine::Material>("IndicatorLamp");

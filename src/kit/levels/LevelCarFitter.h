@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 #include "engine/ui/Event.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/levels/TurnIndicator.h"
 
 #include <string_view>
@@ -16,7 +17,7 @@ namespace kit::levels {
 /// long, parks in a bay that fits it), and a `TurnIndicator` with a lamp at each corner.
 class LevelCarFitter final : public engine::Component {
 public:
-    static constexpr std::string_view kPlayerTag = "Player";
+    static constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
     /// Metres of the car's length each end marker covers.
     static constexpr float kMarkerDepth = 0.25f;
 

@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/levels/ParkingBay.h"
 
 #include <string_view>
@@ -13,8 +14,8 @@ namespace kit::levels {
 /// inside, it sets its corner flag of the bay; when that collider leaves, it clears it.
 class ParkingTrigger final : public engine::Component {
 public:
-    static constexpr std::string_view kPlayerTag = "Player";
-    static constexpr std::string_view kTrailerTag = "Trailer";
+    static constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
+    static constexpr std::string_view kTrailerTag = kit::tag::kTrailer;
 
     /// Which corner flag this sensor drives: 1 to 4 (`t0` to `t3`); other values do nothing.
     int tNum = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/levels/ParkingBay.h"
 
 #include <string_view>
@@ -15,8 +16,8 @@ class TriggerFrontBack final : public engine::Component {
 public:
     enum class Type { Front = 0, Back = 1 };
 
-    static constexpr std::string_view kFrontTag = "Front";
-    static constexpr std::string_view kBackTag = "Back";
+    static constexpr std::string_view kFrontTag = kit::tag::kFront;
+    static constexpr std::string_view kBackTag = kit::tag::kBack;
 
     /// The bay it reports to.
     engine::Ref<ParkingBay> manager;

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Services.h"
 #include "engine/runtime/Time.h"
 
 #include <algorithm>
@@ -25,9 +26,13 @@ using engine::Vector3;
 
 namespace {
 
-std::uint64_t& DefaultSeed() {
-    static std::uint64_t seed = 0x5EED7AFF1Cu;
-    return seed;
+// The seed of one engine's traffic systems.
+struct DefaultTrafficSeed {
+    std::uint64_t seed = 0x5EED7AFF1Cu;
+};
+
+std::uint64_t& DefaultSeed(engine::Engine& engine) {
+    return engine.services().Get<DefaultTrafficSeed>().seed;
 }
 // Height of a car's middle above its origin, for the view test.
 constexpr float kCarMiddle = 0.7f;
@@ -81,7 +86,8 @@ bool FootprintsOverlap(const Vector3& pa, const Vector3& da, float halfLengthA, 
 
 TrafficSystem::TrafficSystem()
     : network_(std::make_unique<RoadNetwork>()),
-      model_(std::make_unique<TrafficModel>(*network_, settings.idm)), random_(DefaultSeed()) {}
+      model_(std::make_unique<TrafficModel>(*network_, settings.idm)),
+      random_(DefaultTrafficSeed{}.seed) {}
 
 TrafficSystem::~TrafficSystem() = default;
 
@@ -115,12 +121,20 @@ void TrafficSystem::SetNetwork(RoadNetwork network) {
     laneViews_.clear();
 }
 
-void TrafficSystem::SetSeed(std::uint64_t seed) {
-    random_ = engine::Random(seed);
+void TrafficSystem::Awake() {
+    // The engine is known only from here on; a seed set while the scene was built stays.
+    if (!seeded_) {
+        random_ = engine::Random(DefaultSeed(engine()));
+    }
 }
 
-void TrafficSystem::SetDefaultSeed(std::uint64_t seed) {
-    DefaultSeed() = seed;
+void TrafficSystem::SetSeed(std::uint64_t seed) {
+    random_ = engine::Random(seed);
+    seeded_ = true;
+}
+
+void TrafficSystem::SetDefaultSeed(engine::Engine& engine, std::uint64_t seed) {
+    DefaultSeed(engine) = seed;
 }
 
 GameObject* TrafficSystem::carObject(int index) const {

@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficModel.h"
 #include "kit/traffic/TrafficSettings.h"
@@ -44,7 +45,7 @@ public:
     /// has none.
     using CarFactory = std::function<engine::GameObject*(engine::Engine& engine, int variant)>;
 
-    static constexpr std::string_view kPlayerTag = "Player";
+    static constexpr std::string_view kPlayerTag = kit::tag::kPlayer;
 
     TrafficSystem();
     ~TrafficSystem() override;
@@ -63,8 +64,9 @@ public:
 
     /// Restarts the random source (the same seed gives the same traffic).
     void SetSeed(std::uint64_t seed);
-    /// The seed every traffic system created from now on starts with (the run's seed).
-    static void SetDefaultSeed(std::uint64_t seed);
+    /// The seed every traffic system of `engine` created from now on starts with (the run's
+    /// seed), unless given its own.
+    static void SetDefaultSeed(engine::Engine& engine, std::uint64_t seed);
 
     /// The player's car; when missing, the object tagged "Player" is looked up each time.
     engine::Ref<engine::Transform> player;
@@ -89,6 +91,7 @@ public:
     /// The view used for spawning and recycling, as of the last frame.
     const ViewVolume& view() const { return view_; }
 
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<TrafficModel> model_;
     std::vector<Slot> slots_;
     engine::Random random_;
+    bool seeded_ = false; // by `SetSeed`, over the engine's default
     CarFactory factory_;
     int variants_ = 1;
     int count_ = 0;

@@ -108,7 +108,7 @@ void OnScreenControls::Update() {
     output_ = Sanitized(in);
     VehicleController* car = vehicle.Get();
     if (car == nullptr) {
-        car = VehicleController::Active();
+        car = VehicleController::Active(engine());
     }
     if (car != nullptr) {
         car->SetInput(output_);

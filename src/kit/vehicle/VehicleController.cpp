@@ -9,6 +9,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Services.h"
 #include "engine/runtime/Time.h"
 #include "kit/vehicle/VehicleSpec.h"
 
@@ -77,13 +78,18 @@ Vector3 WorldUp(const Vector3& gravity) {
     return gravity.SqrMagnitude() > 1e-6f ? (-gravity).Normalized() : Vector3::Up;
 }
 
-std::vector<Ref<VehicleController>>& PlayerCars() {
-    static std::vector<Ref<VehicleController>> cars;
-    return cars;
+// One engine's player cars, the one enabled last at the back, and the active one's contacts.
+struct PlayerCarList {
+    std::vector<Ref<VehicleController>> cars;
+    engine::Event<VehicleController&, const engine::Collision&> collision;
+};
+
+std::vector<Ref<VehicleController>>& PlayerCars(engine::Engine& engine) {
+    return engine.services().Get<PlayerCarList>().cars;
 }
 
-void RemovePlayerCar(const VehicleController* car) {
-    auto& cars = PlayerCars();
+void RemovePlayerCar(engine::Engine& engine, const VehicleController* car) {
+    auto& cars = PlayerCars(engine);
     std::erase_if(cars, [car](const Ref<VehicleController>& ref) {
         return ref.Get() == nullptr || ref.Get() == car;
     });
@@ -200,9 +206,8 @@ struct VehicleController::Wheel {
 
 VehicleController::VehicleController() = default;
 
-VehicleController::~VehicleController() {
-    RemovePlayerCar(this);
-}
+// The player-car list holds checked handles, which read as null once this car is gone.
+VehicleController::~VehicleController() = default;
 
 int VehicleController::wheelCount() const {
     return static_cast<int>(wheels_.size());
@@ -270,8 +275,8 @@ void VehicleController::SetRoadGrip(float grip) {
 // ---------------------------------------------------------------------------------------------
 // The active player car
 
-VehicleController* VehicleController::Active() {
-    auto& cars = PlayerCars();
+VehicleController* VehicleController::Active(engine::Engine& engine) {
+    auto& cars = PlayerCars(engine);
     std::erase_if(cars, [](const Ref<VehicleController>& ref) { return ref.Get() == nullptr; });
     return cars.empty() ? nullptr : cars.back().Get();
 }
@@ -280,13 +285,13 @@ void VehicleController::MakeActive() {
     if (!isActiveAndEnabled()) {
         return;
     }
-    RemovePlayerCar(this);
-    PlayerCars().emplace_back(this);
+    RemovePlayerCar(engine(), this);
+    PlayerCars(engine()).emplace_back(this);
 }
 
-engine::Event<VehicleController&, const engine::Collision&>& VehicleController::PlayerCollision() {
-    static engine::Event<VehicleController&, const engine::Collision&> event;
-    return event;
+engine::Event<VehicleController&, const engine::Collision&>&
+VehicleController::PlayerCollision(engine::Engine& engine) {
+    return engine.services().Get<PlayerCarList>().collision;
 }
 
 void VehicleController::OnEnable() {
@@ -296,14 +301,14 @@ void VehicleController::OnEnable() {
 }
 
 void VehicleController::OnDisable() {
-    RemovePlayerCar(this);
+    RemovePlayerCar(engine(), this);
     bodyContacts_ = 0;
 }
 
 void VehicleController::OnCollisionEnter(const engine::Collision& collision) {
     ++bodyContacts_;
-    if (Active() == this) {
-        PlayerCollision().Invoke(*this, collision);
+    if (Active(engine()) == this) {
+        PlayerCollision(engine()).Invoke(*this, collision);
     }
 }
 

@@ -151,13 +151,14 @@ public:
     static constexpr float kFallLimit = 50.0f;
 
     // ---- The active player car ----
-    /// The player car enabled last that is still enabled; null when there is none.
-    static VehicleController* Active();
+    /// The player car of `engine` enabled last that is still enabled; null when there is none.
+    static VehicleController* Active(engine::Engine& engine);
     /// Makes this car the active player car (while it stays enabled).
     void MakeActive();
     /// Raised with the car and the contact whenever the active player car's body starts
     /// touching something. Bind listeners with an owner so that they go with it.
-    static engine::Event<VehicleController&, const engine::Collision&>& PlayerCollision();
+    static engine::Event<VehicleController&, const engine::Collision&>&
+    PlayerCollision(engine::Engine& engine);
 
     // ---- Engine hooks ----
     void OnEnable() override;

@@ -7,7 +7,6 @@
 #include "engine/ui/Culture.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ManagerForAds.h"
-#include "kit/ads/AdSdk.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +15,19 @@
 
 namespace game::test {
 
-/// A quiet engine and the process-wide ad SDK and manager statics as a fresh process has them,
-/// put back that way afterwards; numbers are formatted the English way.
+/// A quiet engine, whose ad SDK and ad manager state start fresh with it; numbers are formatted
+/// the English way.
 class AdsEngineTest : public ::testing::Test {
 protected:
     AdsEngineTest() : engine(Quiet()), culture_(engine::CurrentCulture()) {
-        ResetAds();
         engine::SetCurrentCulture(engine::Culture::English());
     }
-    ~AdsEngineTest() override {
-        engine::SetCurrentCulture(culture_);
-        ResetAds();
-    }
+    ~AdsEngineTest() override { engine::SetCurrentCulture(culture_); }
 
     static engine::Engine::Settings Quiet() {
         engine::Engine::Settings settings;
         settings.echoLog = false;
         return settings;
-    }
-
-    static void ResetAds() {
-        kit::ads::AdSdk::Instance().Reset();
-        ManagerForAds::_manager = nullptr;
-        ManagerForAds::_lastAdView = nullptr;
     }
 
     /// An ad manager object tagged "ADS" with two labels of its own, as a lobby load makes it.

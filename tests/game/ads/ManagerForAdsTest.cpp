@@ -35,11 +35,11 @@ protected:
     /// Plays a rewarded video tagged `tag` and ends it as `complete` says, then runs a frame.
     void Watch(ManagerForAds& ads, const std::string& tag, bool complete = true) {
         ads.ShowRewardedVideo(tag);
-        ASSERT_TRUE(ManagerForAds::_manager->IsPlaying());
+        ASSERT_TRUE(ManagerForAds::_manager(engine)->IsPlaying());
         if (complete) {
-            ManagerForAds::_manager->CompleteAd();
+            ManagerForAds::_manager(engine)->CompleteAd();
         } else {
-            ManagerForAds::_manager->CloseAd();
+            ManagerForAds::_manager(engine)->CloseAd();
         }
         engine.RunFrame();
     }
@@ -48,12 +48,12 @@ protected:
 TEST_F(ManagerForAdsTest, StartUpSetsUpTheSdkOnceAndSurvivesSceneLoads) {
     ManagerForAds* ads = Started();
 
-    const AdSdk& sdk = AdSdk::Instance();
+    const AdSdk& sdk = AdSdk::Instance(engine);
     EXPECT_TRUE(sdk.eventsOnMainThread());
-    ASSERT_NE(ManagerForAds::_manager, nullptr);
-    EXPECT_EQ(ManagerForAds::_manager->id(), sdk.managerIds().front());
-    EXPECT_TRUE(ManagerForAds::_manager->initialized());
-    EXPECT_EQ(ManagerForAds::_manager->subscriberCount(), 1u);
+    ASSERT_NE(ManagerForAds::_manager(engine), nullptr);
+    EXPECT_EQ(ManagerForAds::_manager(engine)->id(), sdk.managerIds().front());
+    EXPECT_TRUE(ManagerForAds::_manager(engine)->initialized());
+    EXPECT_EQ(ManagerForAds::_manager(engine)->subscriberCount(), 1u);
     EXPECT_TRUE(engine.log().Contains("ads: integration check"));
     EXPECT_TRUE(ads->gameObject().persistent());
     // The SDK is pumped from the ad manager's own object, with the engine's log attached.
@@ -65,7 +65,7 @@ TEST_F(ManagerForAdsTest, WatchedCoinsRewardPaysBetweenFramesAndUsesOneVideo) {
     ManagerForAds* ads = Started(1200, 10);
 
     ads->ShowRewardedVideo("CoinsReward");
-    ManagerForAds::_manager->CompleteAd();
+    ManagerForAds::_manager(engine)->CompleteAd();
     // Delivered on the main thread between frames, not from inside the SDK call.
     EXPECT_EQ(Pref("Coins"), 1200);
     engine.RunFrame();
@@ -79,7 +79,7 @@ TEST_F(ManagerForAdsTest, WatchedCoinsRewardPaysBetweenFramesAndUsesOneVideo) {
 
 TEST_F(ManagerForAdsTest, VideoRunningToItsEndPaysOnce) {
     ManagerForAds* ads = Started(0, 10);
-    ManagerForAds::_manager->SetVideoSeconds(0.5);
+    ManagerForAds::_manager(engine)->SetVideoSeconds(0.5);
 
     ads->ShowRewardedVideo("CoinsReward");
     engine.RunFor(2.0f);
@@ -122,7 +122,6 @@ TEST_F(ManagerForAdsTest, RewardWrapsAroundLikeA32BitBalance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
-        ResetAds();
         ManagerForAds* ads = Started(c.coins, c.budget);
         Watch(*ads, "CoinsReward");
         EXPECT_EQ(Pref("Coins"), c.coinsAfter);
@@ -166,7 +165,7 @@ TEST_F(ManagerForAdsTest, LobbyLoadedAgainKeepsOneManagerThatWritesToTheNewLabel
 
     ASSERT_EQ(engine.FindGameObjectsWithTag("ADS").size(), 1u);
     EXPECT_EQ(ManagerForAds::Find(engine), first);
-    EXPECT_EQ(ManagerForAds::_manager->subscriberCount(), 1u);
+    EXPECT_EQ(ManagerForAds::_manager(engine)->subscriberCount(), 1u);
     // Start-up ran once, for the first manager only.
     const auto& lines = engine.log().Entries();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -175,7 +174,7 @@ TEST_F(ManagerForAdsTest, LobbyLoadedAgainKeepsOneManagerThatWritesToTheNewLabel
                             }),
               1);
     // The copy's host went with it; the SDK still writes to this engine's log.
-    EXPECT_EQ(AdSdk::Instance().log(), &engine.log());
+    EXPECT_EQ(AdSdk::Instance(engine).log(), &engine.log());
     ASSERT_EQ(budgetLabels.size(), 2u);
 
     Watch(*first, "CoinsReward");
@@ -192,16 +191,16 @@ TEST_F(ManagerForAdsTest, BannerAtTheTopCentreAndNeverTwo) {
     ads->ShowBanner();
     ads->ShowBanner();
 
-    const auto live = AdSdk::Instance().LiveViews();
+    const auto live = AdSdk::Instance(engine).LiveViews();
     ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live.front(), ManagerForAds::_lastAdView);
+    EXPECT_EQ(live.front(), ManagerForAds::_lastAdView(engine));
     EXPECT_TRUE(live.front()->active());
     EXPECT_EQ(live.front()->position(), kit::ads::AdPosition::TopCenter);
     EXPECT_EQ(live.front()->size(), kit::ads::AdSize::StandardBanner);
 
     ads->HideBanner();
-    EXPECT_TRUE(AdSdk::Instance().LiveViews().empty());
-    EXPECT_EQ(ManagerForAds::_lastAdView, nullptr);
+    EXPECT_TRUE(AdSdk::Instance(engine).LiveViews().empty());
+    EXPECT_EQ(ManagerForAds::_lastAdView(engine), nullptr);
     ads->HideBanner(); // nothing left to hide
 }
 
@@ -210,19 +209,19 @@ TEST_F(ManagerForAdsTest, RequestsBeforeStartUpOrWithoutAManagerDoNothing) {
     ads->ShowRewardedVideo("CoinsReward");
     ads->ShowBanner();
     EXPECT_EQ(ads->_currentMethods, "CoinsReward");
-    EXPECT_EQ(ManagerForAds::_lastAdView, nullptr);
+    EXPECT_EQ(ManagerForAds::_lastAdView(engine), nullptr);
 
     // An SDK configured with no manager: start-up says so and requests stay harmless.
     engine.Destroy(&ads->gameObject());
     engine.RunFrame();
-    AdSdk::Instance().SetManagerIds({});
+    AdSdk::Instance(engine).SetManagerIds({});
     ads = MakeAdManager("Unconfigured");
     engine.RunFrame();
-    EXPECT_EQ(ManagerForAds::_manager, nullptr);
+    EXPECT_EQ(ManagerForAds::_manager(engine), nullptr);
     EXPECT_TRUE(engine.log().Contains("no mediation manager", engine::LogLevel::Error));
     ads->ShowRewardedVideo("CoinsReward");
     ads->ShowBanner();
-    EXPECT_TRUE(AdSdk::Instance().LiveViews().empty());
+    EXPECT_TRUE(AdSdk::Instance(engine).LiveViews().empty());
 }
 
 TEST_F(ManagerForAdsTest, RemovalUnsubscribesTheReward) {
@@ -231,9 +230,9 @@ TEST_F(ManagerForAdsTest, RemovalUnsubscribesTheReward) {
     engine.Destroy(&ads->gameObject());
     engine.RunFrame();
 
-    EXPECT_EQ(ManagerForAds::_manager->subscriberCount(), 0u);
-    ManagerForAds::_manager->CompleteAd();
-    AdSdk::Instance().Pump(100.0);
+    EXPECT_EQ(ManagerForAds::_manager(engine)->subscriberCount(), 0u);
+    ManagerForAds::_manager(engine)->CompleteAd();
+    AdSdk::Instance(engine).Pump(100.0);
     EXPECT_EQ(Pref("Coins"), 1200);
 }
 

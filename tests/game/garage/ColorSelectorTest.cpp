@@ -57,10 +57,7 @@ protected:
         std::filesystem::remove(file_);
         engine.prefs().Open(file_);
     }
-    ~LobbyPaintTest() override {
-        ColorSelector::IdOfCar = 0;
-        std::filesystem::remove(file_);
-    }
+    ~LobbyPaintTest() override { std::filesystem::remove(file_); }
 
     /// Creates the paint store (its creation step runs here) with the lists given.
     ColorSelector* Selector(int bodies = 22, int rims = 22, int accents = 13) {
@@ -225,8 +222,6 @@ TEST_F(LobbyPaintTest, PanelsOpenAndClose) {
 /// A bridge between a picker and three body materials, started on car 1.
 class BridgeTest : public ::testing::Test {
 protected:
-    ~BridgeTest() override { ColorSelector::IdOfCar = 0; }
-
     ColorPickerBridge* Bridge(bool startingColour) {
         engine::GameObject* object = engine.CreateObject("Picker");
         picker = object->AddComponent<kit::colorpicker::ColorPickerWidget>();
@@ -244,12 +239,12 @@ protected:
 };
 
 TEST_F(BridgeTest, ThePickerEditsTheCarNowOnShow) {
-    ColorSelector::IdOfCar = 1;
+    ColorSelector::IdOfCar(engine) = 1;
     ColorPickerBridge* bridge = Bridge(false);
     EXPECT_EQ(bridge->material, body[1]);
     ExpectColor(picker->color(), engine::Color::White); // not taken from the material
 
-    ColorSelector::IdOfCar = 2; // the showroom stepped on
+    ColorSelector::IdOfCar(engine) = 2; // the showroom stepped on
     picker->SetColor(0.2f, 0.4f, 0.6f, 0.5f);
     ExpectColor(body[2]->color(), {0.2f, 0.4f, 0.6f, 0.5f});
     ExpectColor(body[1]->color(), engine::Color::Gray);
@@ -257,7 +252,7 @@ TEST_F(BridgeTest, ThePickerEditsTheCarNowOnShow) {
 }
 
 TEST_F(BridgeTest, StartingColourComesFromTheMaterialClampedByThePicker) {
-    ColorSelector::IdOfCar = 0;
+    ColorSelector::IdOfCar(engine) = 0;
     body[0]->SetColor({1.5f, kNaN, 0.25f, -1.0f});
     Bridge(true);
     // Out of range clamped, NaN keeps the picker's own (white) channel; the material itself is
@@ -267,7 +262,7 @@ TEST_F(BridgeTest, StartingColourComesFromTheMaterialClampedByThePicker) {
 }
 
 TEST_F(BridgeTest, ACarOutsideTheListChangesNothing) {
-    ColorSelector::IdOfCar = 99;
+    ColorSelector::IdOfCar(engine) = 99;
     ColorPickerBridge* bridge = Bridge(true);
     EXPECT_TRUE(engine.log().Contains("ColorPickerBridge: car 99 has no material (mat has 3)",
                                       engine::LogLevel::Error));
@@ -277,7 +272,7 @@ TEST_F(BridgeTest, ACarOutsideTheListChangesNothing) {
         ExpectColor(material->color(), engine::Color::Gray);
     }
     // Back on a listed car, the same listener works.
-    ColorSelector::IdOfCar = 0;
+    ColorSelector::IdOfCar(engine) = 0;
     picker->SetColor(engine::Color::Blue);
     ExpectColor(body[0]->color(), engine::Color::Blue);
 }

@@ -370,32 +370,26 @@ TEST_F(T_RingsTest, MoreRimModelsThanBaseSizesStopsTheRescaleWithAnErrorLine) {
 
 // ---- Winter tyres ------------------------------------------------------------------------------
 
-TEST_F(T_RingsTest, TyresTakeTheWinterMaterialOnlyInSceneFour) {
-    for (const int scene : {3, 4}) {
-        SCOPED_TRACE(scene);
+TEST_F(T_RingsTest, TyresTakeTheWinterMaterialOnlyWhereTheSceneAsksForThem) {
+    for (const bool winter : {false, true}) {
+        SCOPED_TRACE(winter);
         Reset();
-        FixtureCar car;
-        // The car is created with the scene, as its loader creates it.
-        engine().scenes().Register(scene, "Pass", [&](engine::Engine&) { car = Build(); });
-        engine().scenes().LoadScene(scene);
-        engine().RunFrame();
+        const FixtureCar car = Start([&](FixtureCar& c) { c.rings->wearsWinterTyres = winter; });
         ASSERT_NE(car.rings, nullptr);
         for (engine::GameObject* tyre : car.tyres) {
             // Hidden tyre models change too, so any tyre chosen later is a winter one.
             const auto material = tyre->GetComponent<engine::MeshRenderer>()->sharedMaterial();
-            EXPECT_EQ(material, scene == 4 ? car.rings->WinterTires : car.summerTyre);
+            EXPECT_EQ(material, winter ? car.rings->WinterTires : car.summerTyre);
         }
     }
 }
 
 TEST_F(T_RingsTest, WithoutAWinterMaterialTheTyresStayAndTheFitmentStillApplies) {
     SetFloat("HeightFront5", 0.65f);
-    FixtureCar car;
-    engine().scenes().Register(4, "PassWinter", [&](engine::Engine&) {
-        car = Build([](FixtureCar& c) { c.rings->WinterTires = nullptr; });
+    const FixtureCar car = Start([](FixtureCar& c) {
+        c.rings->wearsWinterTyres = true;
+        c.rings->WinterTires = nullptr;
     });
-    engine().scenes().LoadScene(4);
-    engine().RunFrame();
     EXPECT_TRUE(Logged("no winter tyre material"));
     EXPECT_EQ(car.tyres[0]->GetComponent<engine::MeshRenderer>()->sharedMaterial(), car.summerTyre);
     EXPECT_FLOAT_EQ(car.mounts[0]->transform().localPosition().y, 0.65f);

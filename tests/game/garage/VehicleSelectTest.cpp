@@ -35,10 +35,7 @@ protected:
         engine.scenes().Register(1, "FreeRide", [](engine::Engine&) {});
         engine.scenes().Register(2, "Shop", [](engine::Engine&) {});
     }
-    ~ShowroomTest() override {
-        engine::SetCurrentCulture(culture_);
-        ColorSelector::IdOfCar = 0;
-    }
+    ~ShowroomTest() override { engine::SetCurrentCulture(culture_); }
 
     engine::GameObject* Object(const char* name, bool shown = true) {
         engine::GameObject* object = engine.CreateObject(name);
@@ -132,7 +129,7 @@ TEST_F(ShowroomTest, EachStepLeavesExactlyOneShowroomCar) {
     // At once, not only once the old car's destruction is carried out at the end of the frame.
     EXPECT_EQ(Cars(), std::vector<std::string>{"Car4"});
     EXPECT_EQ(show->loadedCar->name(), "Car4");
-    EXPECT_EQ(ColorSelector::IdOfCar, 4);
+    EXPECT_EQ(ColorSelector::IdOfCar(engine), 4);
     show->PrevCar();
     show->PrevCar();
     EXPECT_EQ(Cars(), std::vector<std::string>{"Car2"});
@@ -215,7 +212,7 @@ TEST_F(ShowroomTest, ASavedCarOutsideTheListShowsNoCarButTheRestOfTheShowroomWor
     EXPECT_TRUE(Cars().empty());
     EXPECT_EQ(coins->text(), "4,321 $") << "the wallet is still shown";
     EXPECT_TRUE(Shown(show->Lock) && Shown(show->Buy)) << "\"Car99\" is not owned";
-    EXPECT_EQ(ColorSelector::IdOfCar, 99);
+    EXPECT_EQ(ColorSelector::IdOfCar(engine), 99);
 
     show->BuyCar();
     EXPECT_EQ(Pref("Coins"), 4321);

@@ -34,8 +34,6 @@ protected:
                                      [](engine::Engine&) {});
         }
     }
-    ~ChangeTrafficRankTest() override { ChangeTrafficRank::AmountTraffic = saved_; }
-
     engine::Slider* NewSlider(const std::string& name) {
         auto* slider = engine.CreateObject(name)->AddComponent<engine::Slider>();
         slider->SetMinValue(-10.0f);
@@ -49,9 +47,6 @@ protected:
     }
 
     ChangeTrafficRank* menu = nullptr;
-
-private:
-    std::int32_t saved_ = ChangeTrafficRank::AmountTraffic;
 };
 
 TEST_F(ChangeTrafficRankTest, SliderValueIsTruncatedTowardZeroIntoLabelAndAmount) {
@@ -64,7 +59,7 @@ TEST_F(ChangeTrafficRankTest, SliderValueIsTruncatedTowardZeroIntoLabelAndAmount
                           Case{-3.7f, -3, "-3"}}) {
         menu->SliderForTraffic->SetValue(c.value);
         menu->ChangeTrafficCount();
-        EXPECT_EQ(ChangeTrafficRank::AmountTraffic, c.amount) << c.value;
+        EXPECT_EQ(ChangeTrafficRank::AmountTraffic(engine), c.amount) << c.value;
         EXPECT_EQ(menu->trafficCount->text(), c.text) << c.value;
     }
     EXPECT_EQ(menu->trafficCountWinter->text(), "scene text");
@@ -75,7 +70,7 @@ TEST_F(ChangeTrafficRankTest, TheSliderMovedLastDecidesForBothRuns) {
     menu->ChangeTrafficCount();
     menu->SliderForTrafficWinter->SetValue(12.0f);
     menu->ChangeTrafficCountWinter();
-    EXPECT_EQ(ChangeTrafficRank::AmountTraffic, 12);
+    EXPECT_EQ(ChangeTrafficRank::AmountTraffic(engine), 12);
     EXPECT_EQ(menu->trafficCount->text(), "30");
     EXPECT_EQ(menu->trafficCountWinter->text(), "12");
 
@@ -83,7 +78,7 @@ TEST_F(ChangeTrafficRankTest, TheSliderMovedLastDecidesForBothRuns) {
     menu->GoPlayRanked();
     engine.RunFrame();
     EXPECT_EQ(engine.scenes().activeSceneIndex(), ChangeTrafficRank::kSummerScene);
-    EXPECT_EQ(ChangeTrafficRank::AmountTraffic, 12);
+    EXPECT_EQ(ChangeTrafficRank::AmountTraffic(engine), 12);
 }
 
 TEST_F(ChangeTrafficRankTest, TheWinterStartButtonLoadsTheWinterRun) {
@@ -99,11 +94,11 @@ TEST_F(ChangeTrafficRankTest, OpeningTheMenuSwapsThePanels) {
 }
 
 TEST_F(ChangeTrafficRankTest, AMissingLabelStopsBeforeTheAmountChanges) {
-    ChangeTrafficRank::AmountTraffic = 7;
+    ChangeTrafficRank::AmountTraffic(engine) = 7;
     menu->trafficCountWinter = nullptr;
     menu->SliderForTrafficWinter->SetValue(20.0f);
     engine.Guard("slider", [&] { menu->ChangeTrafficCountWinter(); });
-    EXPECT_EQ(ChangeTrafficRank::AmountTraffic, 7);
+    EXPECT_EQ(ChangeTrafficRank::AmountTraffic(engine), 7);
     EXPECT_TRUE(LoggedError("slider"));
 }
 

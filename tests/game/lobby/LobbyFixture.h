@@ -17,15 +17,12 @@
 
 namespace game::test {
 
-/// A headless engine for the settings components. The tyre-slip switches are process-wide, so
-/// each test gets them back as it found them.
+/// A headless engine for the settings components.
 class LobbyTest : public ::testing::Test {
 protected:
     LobbyTest() : engine({.echoLog = false}) {}
 
     ~LobbyTest() override {
-        WheelSkid::s_density = density_;
-        WheelSkid::s_skidmarks = skidmarks_;
         if (!storeDir_.empty()) {
             std::filesystem::remove_all(storeDir_);
         }
@@ -70,8 +67,6 @@ protected:
     engine::Engine engine;
 
 private:
-    float density_ = WheelSkid::s_density;
-    bool skidmarks_ = WheelSkid::s_skidmarks;
     std::filesystem::path storeDir_;
 };
 

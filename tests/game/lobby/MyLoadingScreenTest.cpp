@@ -160,7 +160,6 @@ TEST_F(MyLoadingScreenTest, RewardedVideoIsRequestedOnlyWhileSomeAreLeft) {
     const std::vector<Case> cases = {{4, true}, {1, true}, {0, false}, {-3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.budget);
-        ResetAds();
         state::Write(engine.prefs(), state::CanShowAds, c.budget);
         ManagerForAds* ads = MakeAdManager();
         Started();
@@ -168,10 +167,13 @@ TEST_F(MyLoadingScreenTest, RewardedVideoIsRequestedOnlyWhileSomeAreLeft) {
 
         screen->showADS();
 
-        EXPECT_EQ(ManagerForAds::_manager->IsPlaying(), c.plays);
+        EXPECT_EQ(ManagerForAds::_manager(engine)->IsPlaying(), c.plays);
         EXPECT_EQ(ads->_currentMethods, c.plays ? "CoinsReward" : "");
         EXPECT_EQ(screen->canShowADS->text(), c.plays ? std::to_string(c.budget) : "old");
         EXPECT_EQ(Pref("canShowAds"), c.budget); // paid and lowered only when watched
+        if (c.plays) {
+            ManagerForAds::_manager(engine)->CloseAd(); // the next case starts without a video
+        }
         engine.Destroy(&screen->gameObject());
         engine.Destroy(&camera->gameObject());
         engine.Destroy(&ads->gameObject());

@@ -12,9 +12,10 @@ namespace {
 using Qsm = QualitySettingsManager;
 
 TEST(WheelSkidSwitches, StartWithFullEffects) {
+    engine::Engine engine({.echoLog = false});
     // Scenes without a settings screen (and every run before the first lobby) rely on these.
-    EXPECT_EQ(WheelSkid::s_density, 1.0f);
-    EXPECT_TRUE(WheelSkid::s_skidmarks);
+    EXPECT_EQ(WheelSkid::s_density(engine), 1.0f);
+    EXPECT_TRUE(WheelSkid::s_skidmarks(engine));
 }
 
 struct QualityCase {
@@ -30,15 +31,15 @@ TEST_P(ChangeQualityTest, SetsLevelSwitchesAndStoresFlushed) {
     const QualityCase c = GetParam();
     OpenStore();
     engine.quality().SetLevel(1);
-    WheelSkid::s_density = 0.5f;
-    WheelSkid::s_skidmarks = !c.skidmarks;
+    WheelSkid::s_density(engine) = 0.5f;
+    WheelSkid::s_skidmarks(engine) = !c.skidmarks;
     engine.prefs().SetInt("Unrelated", 7); // pending until something flushes
 
     Qsm::ChangeQuality(engine, c.index);
 
     EXPECT_EQ(engine.quality().level(), c.level);
-    EXPECT_EQ(WheelSkid::s_density, c.density);
-    EXPECT_EQ(WheelSkid::s_skidmarks, c.skidmarks);
+    EXPECT_EQ(WheelSkid::s_density(engine), c.density);
+    EXPECT_EQ(WheelSkid::s_skidmarks(engine), c.skidmarks);
     EXPECT_EQ(Int("QualityMY"), c.index);
     EXPECT_FALSE(engine.prefs().HasPendingChanges());
     // A level the engine does not have is refused and said so, without stopping the step.

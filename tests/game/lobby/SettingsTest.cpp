@@ -54,15 +54,15 @@ protected:
 TEST_F(SettingsTest, FirstStartAppliesAndStoresTheDefaults) {
     engine.quality().SetLevel(0);
     engine.quality().SetAntiAliasing(1);
-    WheelSkid::s_density = 0.0f;
-    WheelSkid::s_skidmarks = false;
+    WheelSkid::s_density(engine) = 0.0f;
+    WheelSkid::s_skidmarks(engine) = false;
     Build();
     engine.RunFrame();
 
     EXPECT_EQ(engine.quality().level(), 3);
     EXPECT_EQ(engine.quality().antiAliasing(), 4);
-    EXPECT_EQ(WheelSkid::s_density, 1.0f);
-    EXPECT_TRUE(WheelSkid::s_skidmarks);
+    EXPECT_EQ(WheelSkid::s_density(engine), 1.0f);
+    EXPECT_TRUE(WheelSkid::s_skidmarks(engine));
     EXPECT_EQ(Int("QualityMY"), 3);
     EXPECT_EQ(Int("MsaaMY"), 2);
     EXPECT_EQ(Shown(settings->block1ze2), (Highlights{false, false, false, true}));
@@ -78,7 +78,7 @@ TEST_F(SettingsTest, StartAppliesTheStoredChoices) {
 
     EXPECT_EQ(engine.quality().level(), 1);
     EXPECT_EQ(engine.quality().antiAliasing(), 8);
-    EXPECT_EQ(WheelSkid::s_density, 0.3f);
+    EXPECT_EQ(WheelSkid::s_density(engine), 0.3f);
     EXPECT_EQ(Shown(settings->block1ze2), (Highlights{false, true, false, false}));
     EXPECT_EQ(Shown(settings->block1ze3), (Highlights{false, false, false, true}));
 }
@@ -91,8 +91,8 @@ TEST_F(SettingsTest, QualityButtonsMoveTheHighlightAndKeepTheAntialiasingChoice)
 
     EXPECT_EQ(engine.quality().level(), 0);
     EXPECT_EQ(engine.quality().antiAliasing(), 8);
-    EXPECT_EQ(WheelSkid::s_density, 0.0f);
-    EXPECT_FALSE(WheelSkid::s_skidmarks);
+    EXPECT_EQ(WheelSkid::s_density(engine), 0.0f);
+    EXPECT_FALSE(WheelSkid::s_skidmarks(engine));
     EXPECT_EQ(Int("QualityMY"), 0);
     EXPECT_EQ(Int("MsaaMY"), 3);
     EXPECT_EQ(Shown(settings->block1ze2), (Highlights{true, false, false, false}));
@@ -112,8 +112,8 @@ TEST_F(SettingsTest, StoredQualityOutOfRangeStopsAtTheMissingHighlight) {
     EXPECT_TRUE(LoggedError("Quality highlights (block1ze2) has no entry 99 (it has 4)"));
     EXPECT_EQ(engine.quality().level(), 2);
     EXPECT_EQ(engine.quality().antiAliasing(), 4);
-    EXPECT_EQ(WheelSkid::s_density, 1.0f);
-    EXPECT_TRUE(WheelSkid::s_skidmarks);
+    EXPECT_EQ(WheelSkid::s_density(engine), 1.0f);
+    EXPECT_TRUE(WheelSkid::s_skidmarks(engine));
     EXPECT_EQ(Int("QualityMY"), 99);
     EXPECT_EQ(Int("MsaaMY"), 2);
     EXPECT_EQ(Shown(settings->block1ze2), (Highlights{false, false, false, false}));

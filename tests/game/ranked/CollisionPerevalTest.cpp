@@ -19,8 +19,10 @@
 namespace game::test {
 namespace {
 
-/// A ranked scene loaded by build index, with the finish line, the hidden crash indicator, the
-/// player's car and traffic cars, each with a reporter and a tyre that has winter tyres ready.
+/// A scene loaded by build index, with the finish line, the hidden crash indicator, the
+/// player's car and traffic cars, each with a reporter and a tyre that has winter tyres ready;
+/// the scenes configure the traffic as the game's scene table does: crashes count in the summer
+/// run (3), winter tyres in the winter run (4), neither in the free ride (1).
 class CollisionTest : public RankedTest {
 protected:
     static constexpr int kCars = 2;
@@ -28,7 +30,7 @@ protected:
     CollisionTest() {
         for (int index : {1, 3, 4}) {
             engine.scenes().Register(index, "Scene" + std::to_string(index),
-                                     [this](engine::Engine&) { BuildScene(); });
+                                     [this, index](engine::Engine&) { BuildScene(index); });
         }
     }
 
@@ -57,7 +59,7 @@ protected:
     std::vector<engine::MeshRenderer*> tyres;
 
 private:
-    void BuildScene() {
+    void BuildScene(int index) {
         BuildRun(100);
         indicator = engine.CreateObject("CrashIndicator");
         indicator->AddComponent<AnimationOnColid>();
@@ -69,10 +71,13 @@ private:
         for (int i = 0; i < kCars; ++i) {
             engine::GameObject* car = engine.CreateObject("TrafficCar" + std::to_string(i));
             reporters.push_back(car->AddComponent<CollisionPereval>());
+            reporters.back()->crashesCount = index == 3;
             engine::GameObject* tyre = engine.CreateObject("Tyre", &car->transform());
             auto* renderer = tyre->AddComponent<engine::MeshRenderer>();
             renderer->SetSharedMaterial(summer);
-            tyre->AddComponent<WinterTiresNPC>()->WinterTires = winter;
+            auto* winterTyres = tyre->AddComponent<WinterTiresNPC>();
+            winterTyres->WinterTires = winter;
+            winterTyres->wearsWinterTyres = index == 4;
             tyres.push_back(renderer);
         }
     }
@@ -181,7 +186,7 @@ TEST_F(CollisionTest, TrafficWearsWinterTyresInTheWinterRunOnly) {
 TEST_F(CollisionTest, WinterTyresWithoutARendererStopWithAnError) {
     Load(4);
     engine::GameObject* bare = engine.CreateObject("BareTyre");
-    bare->AddComponent<WinterTiresNPC>();
+    bare->AddComponent<WinterTiresNPC>()->wearsWinterTyres = true;
     engine.RunFrame();
     EXPECT_TRUE(engine.log().Contains("'BareTyre' has no mesh renderer", engine::LogLevel::Error));
 }

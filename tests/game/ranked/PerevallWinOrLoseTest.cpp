@@ -20,9 +20,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 TEST_F(RankedTest, CreationShowsTheRankReadsTheRatingAndGivesTheTrafficItsAmount) {
     SetInt("CurrentRank", 3);
     SetInt("CurrentELO", 345);
-    ChangeTrafficRank::AmountTraffic = 20;
+    ChangeTrafficRank::AmountTraffic(engine) = 20;
     BuildRun();
-    EXPECT_EQ(PerevallWinOrLose::instance.Get(), run);
+    EXPECT_EQ(PerevallWinOrLose::instance(engine).Get(), run);
     EXPECT_EQ(run->CurLvl->text(), "3");
     EXPECT_EQ(run->CurLvlLOSE->text(), "3");
     EXPECT_EQ(run->AmountExp, 345);
@@ -38,7 +38,7 @@ TEST_F(RankedTest, TrafficAmountsThePoolCannotHoldAreLimitedByTheTrafficAndTheRu
     };
     for (const Case& c : {Case{100000, 100}, Case{-3, 0}}) {
         engine.log().Clear();
-        ChangeTrafficRank::AmountTraffic = c.amount;
+        ChangeTrafficRank::AmountTraffic(engine) = c.amount;
         BuildRun();
         EXPECT_EQ(traffic->vehicleCount(), c.vehicles) << c.amount;
         EXPECT_TRUE(engine.log().Contains("TrafficSystem: vehicle count", engine::LogLevel::Error));
@@ -49,7 +49,7 @@ TEST_F(RankedTest, TrafficAmountsThePoolCannotHoldAreLimitedByTheTrafficAndTheRu
 }
 
 TEST_F(RankedTest, NoTrafficChosenSwitchesTheTrafficOffAndAWinPaysNothing) {
-    ChangeTrafficRank::AmountTraffic = 0;
+    ChangeTrafficRank::AmountTraffic(engine) = 0;
     SetInt("Coins", 500);
     BuildRun();
     EXPECT_FALSE(traffic->enabled());

@@ -24,12 +24,10 @@
 namespace game::test {
 
 /// A ranked run's finish line with both result panels, as a ranked scene wires it, and the
-/// player's car. The traffic amount chosen in the lobby is process-wide, so each test gets it
-/// back as it found it.
+/// player's car.
 class RankedTest : public ::testing::Test {
 protected:
     RankedTest() : engine({.echoLog = false}) {}
-    ~RankedTest() override { ChangeTrafficRank::AmountTraffic = traffic_; }
 
     /// Builds the finish line; its creation step runs when this returns.
     PerevallWinOrLose* BuildRun(int amountFails = 2) {
@@ -137,7 +135,6 @@ private:
         return slider;
     }
 
-    std::int32_t traffic_ = ChangeTrafficRank::AmountTraffic;
     int cars_ = 0;
 };
 

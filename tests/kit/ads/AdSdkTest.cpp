@@ -61,20 +61,17 @@ TEST_F(AdsTest, ResetStopsEverythingButKeepsHandles) {
     EXPECT_EQ(sdk.BuildMediationManager(AdSdk::kDefaultManagerId), manager);
 }
 
-// The host drives the process-wide SDK; each test starts and leaves it fresh.
+// The host drives its engine's SDK, which starts fresh with the engine.
 class AdSdkHostTest : public ::testing::Test {
 protected:
-    AdSdkHostTest() { AdSdk::Instance().Reset(); }
-    ~AdSdkHostTest() override { AdSdk::Instance().Reset(); }
-
     engine::Engine engine{{.echoLog = false}};
 };
 
 TEST_F(AdSdkHostTest, PumpsWithRealTimeWhileTheGameIsPaused) {
     engine.CreateObject("Ads")->AddComponent<AdSdkHost>();
-    EXPECT_EQ(AdSdk::Instance().log(), &engine.log());
+    EXPECT_EQ(AdSdk::Instance(engine).log(), &engine.log());
 
-    const auto manager = AdSdk::Instance().BuildMediationManager(AdSdk::kDefaultManagerId);
+    const auto manager = AdSdk::Instance(engine).BuildMediationManager(AdSdk::kDefaultManagerId);
     manager->Initialize();
     int completed = 0;
     manager->SubscribeRewardedCompleted([&] { ++completed; });
@@ -99,7 +96,7 @@ TEST_F(AdSdkHostTest, DestroyedHostDetachesItsLog) {
     object->AddComponent<AdSdkHost>();
     engine.Destroy(object);
     engine.RunFrame();
-    EXPECT_EQ(AdSdk::Instance().log(), nullptr);
+    EXPECT_EQ(AdSdk::Instance(engine).log(), nullptr);
 }
 
 } // namespace

@@ -32,19 +32,19 @@ TEST(ActivePlayerCar, IsTheLastEnabledPlayerCar) {
     options.configure = [](VehicleController& car) { car.playerCar = false; };
     range.AddCar(options); // traffic: never the player's
     range.engine().RunFrame();
-    EXPECT_EQ(VehicleController::Active(), b.controller);
+    EXPECT_EQ(VehicleController::Active(range.engine()), b.controller);
 
     b.controller->SetEnabled(false);
-    EXPECT_EQ(VehicleController::Active(), a.controller);
+    EXPECT_EQ(VehicleController::Active(range.engine()), a.controller);
     b.controller->SetEnabled(true);
-    EXPECT_EQ(VehicleController::Active(), b.controller);
+    EXPECT_EQ(VehicleController::Active(range.engine()), b.controller);
     a.controller->MakeActive();
-    EXPECT_EQ(VehicleController::Active(), a.controller);
+    EXPECT_EQ(VehicleController::Active(range.engine()), a.controller);
 
     range.engine().Destroy(a.object);
     range.engine().Destroy(b.object);
     range.engine().RunFrame();
-    EXPECT_EQ(VehicleController::Active(), nullptr);
+    EXPECT_EQ(VehicleController::Active(range.engine()), nullptr);
 }
 
 TEST(ActivePlayerCar, RaisesTheCollisionNotificationWithTheOtherObject) {
@@ -59,17 +59,18 @@ TEST(ActivePlayerCar, RaisesTheCollisionNotificationWithTheOtherObject) {
     range.AddBox("OtherWall", Vector3(30.0f, 2.0f, 12.0f), Vector3(10.0f, 2.0f, 1.0f));
 
     std::vector<std::string> hits;
-    const auto id = VehicleController::PlayerCollision().AddListener(
-        [&](VehicleController& car, const engine::Collision& collision) {
-            EXPECT_EQ(&car, player.controller);
-            hits.push_back(collision.gameObject->name());
-        });
+    const auto id =
+        VehicleController::PlayerCollision(range.engine())
+            .AddListener([&](VehicleController& car, const engine::Collision& collision) {
+                EXPECT_EQ(&car, player.controller);
+                hits.push_back(collision.gameObject->name());
+            });
     range.Run(player, 4.0f, [&](float, VehicleInput& in) {
         in.throttle = 1.0f;
         other.controller->SetInput(in);
         return true;
     });
-    VehicleController::PlayerCollision().RemoveListener(id);
+    VehicleController::PlayerCollision(range.engine()).RemoveListener(id);
     EXPECT_FALSE(hits.empty()) << "the player's car never reported the wall";
     for (const std::string& name : hits) {
         EXPECT_EQ(name, wall->name());
