@@ -63,8 +63,8 @@ protected:
 TEST_P(EndurancePlay, TenMinutesOfAutopilotAndRandomInputKeepEveryCarSoundAndOnTheRoad) {
     const Drive drive = GetParam();
     Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
-    game::ChangeTrafficRank::AmountTraffic(engine()) =
-        20; // the ranked runs; the free ride keeps its 30
+    // The ranked runs drive with 20 cars; the free ride keeps its 30.
+    game::ChangeTrafficRank::AmountTraffic(engine()) = 20;
     Play("load " + std::to_string(drive.scene) + "\nwait 2\n");
     kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine());
     ASSERT_NE(car, nullptr);

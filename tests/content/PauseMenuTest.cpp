@@ -275,7 +275,7 @@ TEST_F(PauseMenuPlay, EachSchemeShowsItsWidgetsAndTheyDriveTheCar) {
 TEST_F(PauseMenuPlay, TheGaugesFollowTheCar) {
     Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
     Play("load 1\nframes 2\naxis pad-throttle 1\nwait 3\n");
-    const auto* car = kit::vehicle::VehicleController::Active();
+    const auto* car = kit::vehicle::VehicleController::Active(engine());
     ASSERT_NE(car, nullptr);
     ASSERT_GT(car->speedKmh(), 10.0f);
     const auto* kmh = engine().FindByPath("Canvas/Gauges/Speedometer/Kmh");

@@ -180,13 +180,15 @@ void SteeringWheel(DrivingParts& parts, engine::Transform* parent, const ui::Rec
     auto* events = wheel->gameObject().AddComponent<engine::PointerEvents>();
     const engine::Ref<engine::Image> drawn(face);
     auto dragged = std::make_shared<float>(0.0f);
-    const auto steer = [drawn, dragged](float pixels) {
+    // The engine owns the wheel and so outlives these listeners.
+    engine::Engine& engine = parts.engine;
+    const auto steer = [drawn, dragged, &engine](float pixels) {
         *dragged = std::isfinite(pixels) ? std::clamp(pixels, -kWheelTravel, kWheelTravel) : 0.0f;
         const float turn = *dragged / kWheelTravel;
         if (engine::Image* live = drawn.Get()) {
             live->SetFillAmount(0.5f + 0.5f * turn);
         }
-        if (kit::vehicle::OnScreenControls* controls = DrivenControls()) {
+        if (kit::vehicle::OnScreenControls* controls = DrivenControls(engine)) {
             controls->SetSteeringWheel(turn);
         }
     };
