@@ -7,12 +7,16 @@ namespace render {
 struct RenderProfile {
     /// Side of the sun's shadow map in texels; 0 for no shadows.
     int shadowResolution = 0;
-    /// Comparisons per shadowed pixel: 1 gives hard edges, 4 and 9 soft ones.
+    /// Comparisons per shadowed pixel, each blending four texels: 1 gives a narrow soft edge,
+    /// 4 a wider one.
     int shadowTaps = 0;
     /// How far from the camera shadows reach, in world units.
     float shadowDistance = 0.0f;
     /// Metal and lacquer reflect the sky; without, they reflect a flat ambient.
     bool reflections = false;
+    /// Lacquer (car paint) shows its own sharp highlight of each light besides its mirror
+    /// image.
+    bool lacquer = false;
     /// Whether bloom, the colour grade and light shafts may run (as the player switched them).
     bool postEffects = false;
     /// Share of the camera's far plane drawn.

@@ -1,6 +1,7 @@
 #include "render/SceneProgram.h"
 
 #include "render/GlProgram.h"
+#include "render/RenderProfile.h"
 
 #include <string>
 
@@ -46,7 +47,10 @@ vec3 Display(vec3 linear) {
 }
 )glsl";
 
-constexpr const char* kSurfaceVertex = R"glsl(#version 330 core
+// Built with SHADOW_TAPS (0 none, 1 one comparison, 4 soft), SKY_REFLECTIONS (metal and
+// lacquer mirror the sky, else a flat ambient) and LACQUER (the coat's own sharp highlight)
+// defined by the quality level.
+constexpr const char* kSurfaceVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 
@@ -55,13 +59,15 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uHaze;
+#if SHADOW_TAPS > 0
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowParams;
+out vec3 vShadow;
+#endif
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out float vHaze;
-out vec3 vShadow;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -72,36 +78,43 @@ void main() {
     float haze = clamp((length(uCameraPosition - world.xyz) - uHaze.x) /
                        max(uHaze.y - uHaze.x, 1.0), 0.0, 1.0);
     vHaze = haze * haze;
+#if SHADOW_TAPS > 0
     // The shadow lookup from a point pushed out along the normal, which keeps surfaces from
     // shadowing themselves where the map's texels are coarse.
     vec3 pushed = world.xyz + normalize(vNormal) * uShadowParams.y;
     vShadow = (uShadowMatrix * vec4(pushed, 1.0)).xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProjection * world;
 }
 )glsl";
 
+// The lights arrive directional ones first, the sun (when there is one) at index 0, so that
+// the cheap ones run in a loop of their own: a software rasteriser runs both sides of every
+// branch, so a point light's fall-off in a shared loop would be paid by every sun and fill.
 constexpr const char* kSurfaceFragment = R"glsl(
 const int kMaxLights = 8;
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in float vHaze;
-in vec3 vShadow;
 
 uniform vec4 uAlbedo;
 uniform vec3 uSurface;
 uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
+uniform int uDirectionalCount;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec3 uLightDirection[kMaxLights];
 uniform vec3 uLightColor[kMaxLights];
 uniform vec4 uLightParams[kMaxLights];
 uniform int uSunIndex;
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowTaps;
+uniform int uShadowed;
 uniform vec2 uShadowParams;
-uniform int uReflections;
+#endif
 
 out vec4 fragColor;
 
@@ -111,32 +124,28 @@ const float kSkyShare = 0.55;
 const float kGroundShare = 0.18;
 
 float SunShadow() {
-    if (uShadowTaps == 0 || any(lessThan(vShadow, vec3(0.0))) ||
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
+    if (uShadowed == 0 || any(lessThan(vShadow, vec3(0.0))) ||
         any(greaterThan(vShadow, vec3(1.0)))) {
         return 1.0;
     }
-    float lit;
-    float t = uShadowParams.x;
-    if (uShadowTaps == 1) {
-        lit = texture(uShadowMap, vShadow);
-    } else if (uShadowTaps == 4) {
-        // Four bilinear comparisons half a texel apart: sixteen texels blended.
-        lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-0.5 * t, -0.5 * t, 0.0)) +
-                      texture(uShadowMap, vShadow + vec3(0.5 * t, -0.5 * t, 0.0)) +
-                      texture(uShadowMap, vShadow + vec3(-0.5 * t, 0.5 * t, 0.0)) +
-                      texture(uShadowMap, vShadow + vec3(0.5 * t, 0.5 * t, 0.0)));
-    } else {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y) {
-            for (int x = -1; x <= 1; ++x) {
-                lit += texture(uShadowMap, vShadow + vec3(float(x) * t, float(y) * t, 0.0));
-            }
-        }
-        lit *= 1.0 / 9.0;
-    }
+#if SHADOW_TAPS == 1
+    // One comparison, filtered bilinearly by the map's sampler: four texels blended.
+    float lit = texture(uShadowMap, vShadow);
+#else
+    // Four bilinear comparisons half a texel apart: sixteen texels blended.
+    float t = 0.5 * uShadowParams.x;
+    float lit = 0.25 * (texture(uShadowMap, vShadow + vec3(-t, -t, 0.0)) +
+                        texture(uShadowMap, vShadow + vec3(t, -t, 0.0)) +
+                        texture(uShadowMap, vShadow + vec3(-t, t, 0.0)) +
+                        texture(uShadowMap, vShadow + vec3(t, t, 0.0)));
+#endif
     // Toward the map's rim the shadow fades out instead of ending at a line.
     vec2 rim = abs(vShadow.xy - 0.5) * 2.0;
     return mix(lit, 1.0, smoothstep(0.85, 1.0, max(rim.x, rim.y)));
+#endif
 }
 
 // The sky's and the ground's light on a surface facing `d`.
@@ -148,7 +157,31 @@ vec3 Ambient(vec3 d) {
 
 // What a mirror-like surface sees in direction `d`.
 vec3 Environment(vec3 d) {
-    return uReflections != 0 ? SkyRadiance(d) + SunGlow(d) : Ambient(d) * 2.0;
+#if SKY_REFLECTIONS
+    return SkyRadiance(d) + SunGlow(d);
+#else
+    return Ambient(d) * 2.0;
+#endif
+}
+
+vec3 gDiffuse;
+vec3 gHighlight;
+
+// Adds one light arriving from `toLight` with `reach` of its strength.
+void AddLight(vec3 n, vec3 toEye, vec3 toLight, vec3 color, float reach, float exponent,
+              float strength, float coat) {
+    float lambert = max(dot(n, toLight), 0.0);
+    gDiffuse += color * (lambert * reach);
+    float h = max(dot(n, normalize(toLight + toEye)), 1e-6);
+    float lit = step(0.0, lambert) * reach;
+    // Both lobes from one logarithm: pow() is two transcendentals on a software rasteriser.
+    float logH = log2(h);
+    float lobe = strength * exp2(exponent * logH);
+#if LACQUER
+    // The lacquer's own sharp highlight over the base.
+    lobe += coat * 2.0 * exp2(600.0 * logH);
+#endif
+    gHighlight += color * (lobe * lit);
 }
 
 void main() {
@@ -164,42 +197,33 @@ void main() {
     float strength = 0.25 * (exponent + 2.0) / 34.0;
     vec3 specularColor = mix(vec3(1.0), uAlbedo.rgb, metallic) * mix(1.0, 4.0, metallic);
 
-    vec3 diffuse = Ambient(n);
-    vec3 highlight = vec3(0.0);
+    gDiffuse = Ambient(n);
+    gHighlight = vec3(0.0);
     float sunLit = 1.0;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight;
-        float reach = 1.0;
-        if (uLightPosition[i].w == 0.0) {
-            toLight = -uLightDirection[i];
-        } else {
-            vec3 offset = uLightPosition[i].xyz - vWorldPosition;
-            float distance = length(offset);
-            toLight = offset / max(distance, 1e-4);
-            float range = max(uLightParams[i].x, 1e-4);
-            float fade = clamp(1.0 - (distance * distance) / (range * range), 0.0, 1.0);
-            reach = fade * fade;
-            if (uLightPosition[i].w == 2.0) {
-                float cone = dot(-toLight, uLightDirection[i]);
-                float edge = uLightParams[i].y;
-                reach *= smoothstep(edge, mix(edge, 1.0, 0.15), cone);
-            }
-        }
-        float lambert = max(dot(n, toLight), 0.0);
-        if (i == uSunIndex && lambert > 0.0) {
+    int first = 0;
+    if (uSunIndex == 0) {
+        vec3 toSun = -uLightDirection[0];
+        if (dot(n, toSun) > 0.0) {
             sunLit = SunShadow();
-            reach *= sunLit;
         }
-        diffuse += uLightColor[i] * (lambert * reach);
-        float h = max(dot(n, normalize(toLight + toEye)), 0.0);
-        float lit = step(0.0, lambert) * reach;
-        highlight += uLightColor[i] * (strength * pow(h, exponent) * lit);
-        if (coat > 0.0) {
-            // The lacquer's own sharp highlight over the base.
-            highlight += uLightColor[i] * (coat * 2.0 * pow(h, 600.0) * lit);
-        }
+        AddLight(n, toEye, toSun, uLightColor[0], sunLit, exponent, strength, coat);
+        first = 1;
     }
-    vec3 color = uAlbedo.rgb * (1.0 - metallic) * diffuse + highlight * specularColor + uEmission;
+    for (int i = first; i < uDirectionalCount; ++i) {
+        AddLight(n, toEye, -uLightDirection[i], uLightColor[i], 1.0, exponent, strength, coat);
+    }
+    for (int i = uDirectionalCount; i < uLightCount; ++i) {
+        vec3 offset = uLightPosition[i].xyz - vWorldPosition;
+        float distance = length(offset);
+        vec3 toLight = offset / max(distance, 1e-4);
+        float range = max(uLightParams[i].x, 1e-4);
+        float fade = clamp(1.0 - (distance * distance) / (range * range), 0.0, 1.0);
+        // A point light's cone edge lies below -1, so every direction is inside it.
+        float edge = uLightParams[i].y;
+        float cone = smoothstep(edge, mix(edge, 1.0, 0.15), dot(-toLight, uLightDirection[i]));
+        AddLight(n, toEye, toLight, uLightColor[i], fade * fade * cone, exponent, strength, coat);
+    }
+    vec3 color = uAlbedo.rgb * (1.0 - metallic) * gDiffuse + gHighlight * specularColor + uEmission;
     if (metallic > 0.0 || coat > 0.0) {
         vec3 mirrored = Environment(reflect(-toEye, n));
         float facing = 1.0 - max(dot(n, toEye), 0.0);
@@ -260,8 +284,8 @@ void main() {
 }
 )glsl";
 
-std::string WithSky(const char* body) {
-    return std::string("#version 330 core\n") + kSkyAndDisplay + body;
+std::string WithSky(const std::string& defines, const char* body) {
+    return "#version 330 core\n" + defines + kSkyAndDisplay + body;
 }
 
 SceneProgram::SkyUniforms SkyLocations(GLuint program) {
@@ -271,37 +295,62 @@ SceneProgram::SkyUniforms SkyLocations(GLuint program) {
         glGetUniformLocation(program, "uSunColor")};
 }
 
+std::string SurfaceDefines(const RenderProfile& profile) {
+    const int taps = profile.shadowResolution > 0 ? profile.shadowTaps : 0;
+    return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SKY_REFLECTIONS " +
+           (profile.reflections ? "1" : "0") + "\n#define LACQUER " +
+           (profile.lacquer ? "1" : "0") + "\n";
+}
+
+bool BuildSurface(const RenderProfile& profile, SceneProgram::Surface& out, std::string* error) {
+    const std::string defines = SurfaceDefines(profile);
+    const GLuint program = LinkProgram("#version 330 core\n" + defines + kSurfaceVertex,
+                                       WithSky(defines, kSurfaceFragment), "surface", error);
+    if (program == 0) {
+        return false;
+    }
+    const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    out.program = program;
+    out.model = at("uModel");
+    out.normalMatrix = at("uNormalMatrix");
+    out.viewProjection = at("uViewProjection");
+    out.albedo = at("uAlbedo");
+    out.surfaceParams = at("uSurface");
+    out.emission = at("uEmission");
+    out.cameraPosition = at("uCameraPosition");
+    out.haze = at("uHaze");
+    out.directionalCount = at("uDirectionalCount");
+    out.lightCount = at("uLightCount");
+    out.lightPosition = at("uLightPosition");
+    out.lightDirection = at("uLightDirection");
+    out.lightColor = at("uLightColor");
+    out.lightParams = at("uLightParams");
+    out.sunIndex = at("uSunIndex");
+    out.shadowMatrix = at("uShadowMatrix");
+    out.shadowMap = at("uShadowMap");
+    out.shadowed = at("uShadowed");
+    out.shadowParams = at("uShadowParams");
+    out.sky = SkyLocations(program);
+    return true;
+}
+
 } // namespace
 
 bool SceneProgram::Build(std::string* error) {
     Release();
-    surface = LinkProgram(kSurfaceVertex, WithSky(kSurfaceFragment), "surface", error);
-    sky = surface != 0 ? LinkProgram(kSkyVertex, WithSky(kSkyFragment), "sky", error) : 0;
+    for (int level = 0; level < kQualityLevels; ++level) {
+        if (!BuildSurface(RenderProfile::ForLevel(level), surfaces[static_cast<std::size_t>(level)],
+                          error)) {
+            Release();
+            return false;
+        }
+    }
+    sky = LinkProgram(kSkyVertex, WithSky("", kSkyFragment), "sky", error);
     depth = sky != 0 ? LinkProgram(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
     if (depth == 0) {
         Release();
         return false;
     }
-    model = glGetUniformLocation(surface, "uModel");
-    normalMatrix = glGetUniformLocation(surface, "uNormalMatrix");
-    viewProjection = glGetUniformLocation(surface, "uViewProjection");
-    albedo = glGetUniformLocation(surface, "uAlbedo");
-    surfaceParams = glGetUniformLocation(surface, "uSurface");
-    emission = glGetUniformLocation(surface, "uEmission");
-    cameraPosition = glGetUniformLocation(surface, "uCameraPosition");
-    haze = glGetUniformLocation(surface, "uHaze");
-    lightCount = glGetUniformLocation(surface, "uLightCount");
-    lightPosition = glGetUniformLocation(surface, "uLightPosition");
-    lightDirection = glGetUniformLocation(surface, "uLightDirection");
-    lightColor = glGetUniformLocation(surface, "uLightColor");
-    lightParams = glGetUniformLocation(surface, "uLightParams");
-    sunIndex = glGetUniformLocation(surface, "uSunIndex");
-    shadowMatrix = glGetUniformLocation(surface, "uShadowMatrix");
-    shadowMap = glGetUniformLocation(surface, "uShadowMap");
-    shadowTaps = glGetUniformLocation(surface, "uShadowTaps");
-    shadowParams = glGetUniformLocation(surface, "uShadowParams");
-    reflections = glGetUniformLocation(surface, "uReflections");
-    surfaceSky = SkyLocations(surface);
     skyBasis = glGetUniformLocation(sky, "uSkyBasis");
     skyTangents = glGetUniformLocation(sky, "uSkyTangents");
     skySky = SkyLocations(sky);
@@ -311,7 +360,12 @@ bool SceneProgram::Build(std::string* error) {
 }
 
 void SceneProgram::Release() {
-    for (const GLuint program : {surface, sky, depth}) {
+    for (const Surface& surface : surfaces) {
+        if (surface.program != 0) {
+            glDeleteProgram(surface.program);
+        }
+    }
+    for (const GLuint program : {sky, depth}) {
         if (program != 0) {
             glDeleteProgram(program);
         }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace render {
@@ -22,52 +24,13 @@ namespace render {
 /// Emissive terms belong after the lighting sum and before the haze, in linear light.
 struct SceneProgram {
     static constexpr int kMaxLights = 8;
-    /// Light kinds as the surface shader reads them (`lightPosition[i].w`).
-    static constexpr float kDirectional = 0.0f;
-    static constexpr float kPoint = 1.0f;
-    static constexpr float kSpot = 2.0f;
     /// Texture unit of the shadow map.
     static constexpr int kShadowUnit = 1;
+    /// Quality levels, each with a surface program of its own.
+    static constexpr int kQualityLevels = 4;
 
-    GLuint surface = 0;
-    GLint model = -1;
-    GLint normalMatrix = -1;
-    GLint viewProjection = -1;
-    /// Linear albedo and alpha.
-    GLint albedo = -1;
-    /// x metallic, y roughness, z clear coat.
-    GLint surfaceParams = -1;
-    GLint emission = -1;
-    GLint cameraPosition = -1;
-    /// x where the haze starts, y where it hides everything (the far plane).
-    GLint haze = -1;
-    GLint lightCount = -1;
-    /// xyz position, w the kind.
-    GLint lightPosition = -1;
-    /// The way the light travels.
-    GLint lightDirection = -1;
-    /// Colour times intensity.
-    GLint lightColor = -1;
-    /// x range, y cosine of half the spot cone.
-    GLint lightParams = -1;
-    /// Index of the sun among the lights (-1 for none): the light the shadow map darkens.
-    GLint sunIndex = -1;
-    GLint shadowMatrix = -1;
-    GLint shadowMap = -1;
-    /// 0 no shadow, 1 one comparison, 4 or 9 for soft edges.
-    GLint shadowTaps = -1;
-    /// x one texel in map units, y the world offset along the normal against acne.
-    GLint shadowParams = -1;
-    /// 1 when metal and lacquer mirror the sky, 0 when they take the flat ambient.
-    GLint reflections = -1;
-
-    GLuint sky = 0;
-    /// The camera's axes (columns right, up, forward).
-    GLint skyBasis = -1;
-    /// Tangents of half the horizontal and vertical fields of view.
-    GLint skyTangents = -1;
-
-    /// The sky's uniforms, which both programs have (surfaces light and mirror with the sky).
+    /// The sky's uniforms, which the surfaces share with the backdrop (they light and mirror
+    /// with the sky).
     struct SkyUniforms {
         GLint zenith = -1;
         GLint horizon = -1;
@@ -76,14 +39,70 @@ struct SceneProgram {
         GLint sunToward = -1;
         GLint sunColor = -1;
     };
-    SkyUniforms surfaceSky;
+
+    /// The lit surfaces as one quality level draws them. What a level leaves out (shadow
+    /// lookups, the sky's mirror image, the lacquer's highlight) is compiled out rather than
+    /// skipped by a branch: a software rasteriser pays for every instruction of a shader, taken
+    /// or not.
+    struct Surface {
+        GLuint program = 0;
+        GLint model = -1;
+        GLint normalMatrix = -1;
+        GLint viewProjection = -1;
+        /// Linear albedo and alpha.
+        GLint albedo = -1;
+        /// x metallic, y roughness, z clear coat.
+        GLint surfaceParams = -1;
+        /// The material's own glow, linear (car lamps).
+        GLint emission = -1;
+        GLint cameraPosition = -1;
+        /// x where the haze starts, y where it hides everything (the far plane).
+        GLint haze = -1;
+        /// Lights 0 to this count - 1 are directional (the sun first), the rest point or spot
+        /// lights.
+        GLint directionalCount = -1;
+        GLint lightCount = -1;
+        /// xyz position (w unused).
+        GLint lightPosition = -1;
+        /// The way the light travels.
+        GLint lightDirection = -1;
+        /// Colour times intensity.
+        GLint lightColor = -1;
+        /// x range, y cosine of half the spot cone (below -1 for a point light).
+        GLint lightParams = -1;
+        /// 0 when light 0 is the sun, which the shadow map darkens; -1 without a sun.
+        GLint sunIndex = -1;
+        GLint shadowMatrix = -1;
+        GLint shadowMap = -1;
+        /// 1 while the shadow map holds this frame's shadows, 0 to draw without.
+        GLint shadowed = -1;
+        /// x one texel in map units, y the world offset along the normal against acne.
+        GLint shadowParams = -1;
+        SkyUniforms sky;
+    };
+    /// One surface program per quality level, each built from `RenderProfile::ForLevel`.
+    std::array<Surface, kQualityLevels> surfaces;
+
+    /// The surface program of quality level `level` (clamped to the levels there are).
+    const Surface& SurfaceFor(int level) const {
+        return surfaces[static_cast<std::size_t>(level <= 0                ? 0
+                                                 : level >= kQualityLevels ? kQualityLevels - 1
+                                                                           : level)];
+    }
+
+    GLuint sky = 0;
+    /// The camera's axes (columns right, up, forward).
+    GLint skyBasis = -1;
+    /// Tangents of half the horizontal and vertical fields of view.
+    GLint skyTangents = -1;
+
     SkyUniforms skySky;
 
     GLuint depth = 0;
     GLint depthModel = -1;
     GLint depthViewProjection = -1;
 
-    /// Compiles and links all three; on failure `error` names the stage and carries the
+    /// Compiles and links them all; on failure `error` names the stage and carries the
     /// driver's log.
     bool Build(std::string* error);
     void Release();

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace render {
 
@@ -117,18 +118,18 @@ struct SceneRenderer::Gpu {
     bool warnedTarget = false;
     bool warnedPost = false;
 
-    void Draw(const DrawItem& item, int& drawCalls) {
+    void Draw(const SceneProgram::Surface& lit, const DrawItem& item, int& drawCalls) {
         const MeshBuffers::Range range = meshes.Bind(item.mesh, item.subMesh);
         if (range.indexCount == 0) {
             return;
         }
-        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m.data());
-        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, item.normalMatrix.m.data());
-        glUniform4f(program.albedo, Linear(item.color.r), Linear(item.color.g),
-                    Linear(item.color.b), item.color.a);
-        glUniform3f(program.surfaceParams, item.surface.metallic, item.surface.roughness,
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model.m.data());
+        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, item.normalMatrix.m.data());
+        glUniform4f(lit.albedo, Linear(item.color.r), Linear(item.color.g), Linear(item.color.b),
+                    item.color.a);
+        glUniform3f(lit.surfaceParams, item.surface.metallic, item.surface.roughness,
                     item.surface.clearCoat);
-        glUniform3f(program.emission, Linear(item.emission.r), Linear(item.emission.g),
+        glUniform3f(lit.emission, Linear(item.emission.r), Linear(item.emission.g),
                     Linear(item.emission.b));
         // GL takes the index buffer offset in a pointer argument.
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
@@ -183,44 +184,57 @@ struct SceneRenderer::Gpu {
         glUniform2f(program.skyTangents, camera.tanHalfWidth, camera.tanHalfHeight);
     }
 
-    void SetSurfaceUniforms(const SceneWalk& walk, const RenderProfile& profile,
+    void SetSurfaceUniforms(const SceneProgram::Surface& lit, const SceneWalk& walk,
                             bool shadowed) const {
         const CameraView& camera = walk.camera();
-        SetSky(program.surfaceSky, SkyLightOf(walk));
-        glUniform1i(program.reflections, profile.reflections ? 1 : 0);
-        glUniform1i(program.sunIndex, walk.sun() < SceneProgram::kMaxLights ? walk.sun() : -1);
+        SetSky(lit.sky, SkyLightOf(walk));
         const ShadowView& view = walk.shadow();
-        glUniform1i(program.shadowTaps, shadowed ? profile.shadowTaps : 0);
-        glUniform1i(program.shadowMap, SceneProgram::kShadowUnit);
-        glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, view.viewProjection.m.data());
-        glUniform2f(program.shadowParams,
+        glUniform1i(lit.shadowed, shadowed ? 1 : 0);
+        glUniform1i(lit.shadowMap, SceneProgram::kShadowUnit);
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, view.viewProjection.m.data());
+        glUniform2f(lit.shadowParams,
                     view.resolution > 0 ? 1.0f / static_cast<float>(view.resolution) : 0.0f,
                     shadowed ? 1.5f * view.texelSize : 0.0f);
         glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture() : 0);
         glActiveTexture(GL_TEXTURE0);
-        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
-        glUniform3f(program.cameraPosition, camera.position.x, camera.position.y,
-                    camera.position.z);
-        glUniform2f(program.haze, kHazeStart * camera.farPlane, camera.farPlane);
+        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, camera.viewProjection.m.data());
+        glUniform3f(lit.cameraPosition, camera.position.x, camera.position.y, camera.position.z);
+        glUniform2f(lit.haze, kHazeStart * camera.farPlane, camera.farPlane);
+
+        // The shader takes the directional lights first, the sun leading, then the local ones.
         constexpr int kMax = SceneProgram::kMaxLights;
+        const std::vector<LightItem>& lights = walk.lights();
+        std::array<int, kMax> order{};
+        int count = 0;
+        if (walk.sun() >= 0) {
+            order[static_cast<std::size_t>(count++)] = walk.sun();
+        }
+        for (const bool directional : {true, false}) {
+            for (std::size_t i = 0; i < lights.size() && count < kMax; ++i) {
+                const bool isDirectional = lights[i].type == engine::LightType::Directional;
+                if (isDirectional == directional && static_cast<int>(i) != walk.sun()) {
+                    order[static_cast<std::size_t>(count++)] = static_cast<int>(i);
+                }
+            }
+        }
         std::array<float, 4 * kMax> positions{};
         std::array<float, 3 * kMax> directions{};
         std::array<float, 3 * kMax> colors{};
         std::array<float, 4 * kMax> params{};
-        const auto count = static_cast<int>(std::min<std::size_t>(walk.lights().size(), kMax));
+        int directionalCount = 0;
         for (int i = 0; i < count; ++i) {
-            const LightItem& light = walk.lights()[static_cast<std::size_t>(i)];
+            const LightItem& light =
+                lights[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
             const auto p = static_cast<std::size_t>(4 * i);
             const auto d = static_cast<std::size_t>(3 * i);
-            const float kind = light.type == engine::LightType::Directional
-                                   ? SceneProgram::kDirectional
-                               : light.type == engine::LightType::Point ? SceneProgram::kPoint
-                                                                        : SceneProgram::kSpot;
+            const bool spot = light.type == engine::LightType::Spot;
+            if (light.type == engine::LightType::Directional) {
+                ++directionalCount;
+            }
             positions[p] = light.position.x;
             positions[p + 1] = light.position.y;
             positions[p + 2] = light.position.z;
-            positions[p + 3] = kind;
             directions[d] = light.direction.x;
             directions[d + 1] = light.direction.y;
             directions[d + 2] = light.direction.z;
@@ -228,13 +242,17 @@ struct SceneRenderer::Gpu {
             colors[d + 1] = light.color.g;
             colors[d + 2] = light.color.b;
             params[p] = light.range;
-            params[p + 1] = std::cos(0.5f * light.spotAngle * engine::Mathf::Deg2Rad);
+            // A point light shines every way: its cone's edge below any cosine.
+            params[p + 1] =
+                spot ? std::cos(0.5f * light.spotAngle * engine::Mathf::Deg2Rad) : -2.0f;
         }
-        glUniform1i(program.lightCount, count);
-        glUniform4fv(program.lightPosition, kMax, positions.data());
-        glUniform3fv(program.lightDirection, kMax, directions.data());
-        glUniform3fv(program.lightColor, kMax, colors.data());
-        glUniform4fv(program.lightParams, kMax, params.data());
+        glUniform1i(lit.sunIndex, walk.sun() >= 0 ? 0 : -1);
+        glUniform1i(lit.directionalCount, directionalCount);
+        glUniform1i(lit.lightCount, count);
+        glUniform4fv(lit.lightPosition, kMax, positions.data());
+        glUniform3fv(lit.lightDirection, kMax, directions.data());
+        glUniform3fv(lit.lightColor, kMax, colors.data());
+        glUniform4fv(lit.lightParams, kMax, params.data());
     }
 };
 
@@ -358,8 +376,9 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     } else {
         // The sky covers every pixel the scene leaves, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(gpu.program.surface);
-        gpu.SetSurfaceUniforms(walk_, profile, shadowed);
+        const SceneProgram::Surface& surface = gpu.program.SurfaceFor(engine.quality().level());
+        glUseProgram(surface.program);
+        gpu.SetSurfaceUniforms(surface, walk_, shadowed);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -370,7 +389,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         // clockwise on screen.
         glFrontFace(GL_CW);
         for (const DrawItem& item : walk_.opaque()) {
-            gpu.Draw(item, stats_.drawCalls);
+            gpu.Draw(surface, item, stats_.drawCalls);
         }
 
         // The backdrop on the far plane, after the opaque scene: the depth test leaves only the
@@ -385,7 +404,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sky.indexOffset));
         ++stats_.drawCalls;
-        glUseProgram(gpu.program.surface);
+        glUseProgram(surface.program);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
 
@@ -394,7 +413,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             for (const DrawItem& item : walk_.transparent()) {
-                gpu.Draw(item, stats_.drawCalls);
+                gpu.Draw(surface, item, stats_.drawCalls);
             }
         }
         glDepthMask(GL_TRUE);

@@ -23,7 +23,7 @@ namespace {
 using engine::Vector3;
 
 // Sub-meshes of a block's detail, in material order.
-enum Part : std::size_t { kWindows, kPoles, kLamps, kCrossings, kParts };
+enum Part : std::size_t { kWindows, kPoles, kLamps, kCrossings, kLaneLines, kParts };
 
 constexpr float kStoreyHeight = 3.2f;
 constexpr float kWindowHeight = 1.5f;
@@ -134,6 +134,53 @@ void AddCrossings(Builder& b, float streetX, float streetZ) {
     }
 }
 
+// The centre line of a street between two junctions, along x or along z at `line`: solid for
+// the last stretch before each junction, where no one should pull across, and dashed between,
+// where the opposite lane may be used to pass.
+void AddCentreLine(Builder& b, bool alongX, float line, float from, float to) {
+    const float y = 0.045f;
+    const float half = 0.075f;
+    const float solid = 10.0f;
+    const float dash = 3.0f;
+    const float gap = 5.0f;
+    const auto stripe = [&](float a, float c) {
+        const float mid = 0.5f * (a + c);
+        const float length = 0.5f * (c - a);
+        if (alongX) {
+            b.Quad(kLaneLines, {mid, y, line}, {0.0f, 0.0f, half}, {length, 0.0f, 0.0f},
+                   Vector3::Up);
+        } else {
+            b.Quad(kLaneLines, {line, y, mid}, {0.0f, 0.0f, length}, {half, 0.0f, 0.0f},
+                   Vector3::Up);
+        }
+    };
+    stripe(from, from + solid);
+    stripe(to - solid, to);
+    const float open = to - from - 2.0f * solid;
+    const int dashes = static_cast<int>((open + gap) / (dash + gap));
+    // The dashes centred in the open stretch, a gap at both ends.
+    float at = from + solid + 0.5f * (open - static_cast<float>(dashes) * (dash + gap) + gap);
+    for (int d = 0; d < dashes; ++d, at += dash + gap) {
+        stripe(at, at + dash);
+    }
+}
+
+// The centre lines of the streets on a block's low sides, and on its high sides where the
+// grid ends: every stretch of street belongs to one block.
+void AddCentreLines(Builder& b, int i, int j) {
+    const float w = town::kStreetHalfWidth;
+    const float minX = town::StreetLine(i) + w, maxX = town::StreetLine(i + 1) - w;
+    const float minZ = town::StreetLine(j) + w, maxZ = town::StreetLine(j + 1) - w;
+    AddCentreLine(b, false, town::StreetLine(i), minZ, maxZ);
+    AddCentreLine(b, true, town::StreetLine(j), minX, maxX);
+    if (i + 1 == town::kBlocks) {
+        AddCentreLine(b, false, town::StreetLine(i + 1), minZ, maxZ);
+    }
+    if (j + 1 == town::kBlocks) {
+        AddCentreLine(b, true, town::StreetLine(j + 1), minX, maxX);
+    }
+}
+
 std::shared_ptr<engine::Material> Look(std::string name, const engine::Color& color,
                                        const engine::Material::Surface& surface) {
     auto material = MakeMaterial(std::move(name), color);
@@ -151,6 +198,7 @@ void BuildTownDetail(engine::Engine& engine, engine::Transform& root,
         Look("LampPost", {0.30f, 0.32f, 0.34f}, {0.9f, 0.4f, 0.0f}),
         Look("LampHead", {1.0f, 0.97f, 0.88f}, {0.0f, 0.3f, 0.0f}),
         Look("Crossing", {0.9f, 0.9f, 0.88f}, {}),
+        Look("LaneLine", {0.9f, 0.9f, 0.88f}, {}),
     };
     engine::GameObject* detail = engine.CreateObject("Detail", &root);
     for (int i = 0; i < town::kBlocks; ++i) {
@@ -164,6 +212,7 @@ void BuildTownDetail(engine::Engine& engine, engine::Transform& root,
             }
             AddStreetLights(b, block);
             AddCrossings(b, town::StreetLine(i), town::StreetLine(j));
+            AddCentreLines(b, i, j);
             const std::string name = "Block" + std::to_string(i) + "_" + std::to_string(j);
             const std::string mesh = "Town/Detail/" + name;
             engine.meshes().Register(mesh, std::move(b).Geometry());

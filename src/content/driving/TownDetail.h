@@ -20,7 +20,8 @@ struct BuildingBox {
 
 /// The town's small things, merged into one registered mesh per block of the grid so that they
 /// cost a few draw calls a block and are culled with it: rows of windows round every building,
-/// street lights along the pavements and zebra crossings before every junction. Drawn only, they
+/// street lights along the pavements, zebra crossings before every junction and the
+/// streets' centre lines (dashed between solid ends). Drawn only, they
 /// collide with nothing. Objects "Town/Detail/Block<i>_<j>".
 void BuildTownDetail(engine::Engine& engine, engine::Transform& root,
                      const std::vector<BuildingBox>& buildings);

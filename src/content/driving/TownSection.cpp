@@ -229,27 +229,14 @@ void BuildRoads(Site& site, engine::Transform& root) {
         }
     }
 
-    // A centre line along every street between its junctions.
-    engine::Transform& lines = Group(engine, roads, "Markings");
-    int line = 0;
-    for (int k = 0; k <= town::kBlocks; ++k) {
-        const float c = town::StreetLine(k);
-        for (int m = 0; m < town::kBlocks; ++m) {
-            const float from = town::StreetLine(m) + w, to = town::StreetLine(m + 1) - w;
-            Marking(site, lines, "Centre" + std::to_string(line++), {c, 0.0f, from}, {c, 0.0f, to},
-                    kMarkingTop, look.white);
-            Marking(site, lines, "Centre" + std::to_string(line++), {from, 0.0f, c}, {to, 0.0f, c},
-                    kMarkingTop, look.white);
-        }
-    }
-
+    // The grid's centre lines are part of the blocks' merged detail (TownDetail).
     // The ring: a yellow centre line all round, white lane lines along the straights.
     engine::Transform& ring = Group(engine, roads, "RingMarkings");
     // The corners in chords of thirty degrees, the straights from corner to corner.
     const std::vector<Vector3> centre = town::RoundedLoop(
         {-town::kRingHalfSize, -town::kRingHalfSize, town::kRingHalfSize, town::kRingHalfSize},
         town::kRingCornerRadius, true, 30.0f, engine::Mathf::Infinity);
-    line = 0;
+    int line = 0;
     for (std::size_t i = 0; i < centre.size(); ++i) {
         Marking(site, ring, "Centre" + std::to_string(line++), centre[i],
                 centre[(i + 1) % centre.size()], kMarkingTop, site.look.yellow);
