@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class AudioOutput;
 class AudioSettings;
 class Input;
 class Log;
@@ -72,6 +73,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     QualitySettings& quality() { return *quality_; }
     AudioSettings& audio() { return *audio_; }
+    /// Where the sources are heard, at the end of every frame; null (the default): nowhere.
+    void SetAudioOutput(std::unique_ptr<AudioOutput> output);
     /// Geometry the active scene registered for its renderers and colliders.
     MeshRegistry& meshes() { return *meshes_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<QualitySettings> quality_;
     std::unique_ptr<AudioSettings> audio_;
     std::unique_ptr<MeshRegistry> meshes_;
+    std::unique_ptr<AudioOutput> audioOutput_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
