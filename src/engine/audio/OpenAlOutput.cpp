@@ -133,8 +133,8 @@ struct OpenAlOutput::State {
         if (found != buffers.end()) {
             return found->second.second;
         }
-        std::vector<std::int16_t> pcm(samples->mono.size());
-        std::transform(samples->mono.begin(), samples->mono.end(), pcm.begin(), [](float s) {
+        std::vector<std::int16_t> pcm(samples->mono().size());
+        std::transform(samples->mono().begin(), samples->mono().end(), pcm.begin(), [](float s) {
             const float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
             return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
         });
@@ -220,7 +220,7 @@ struct OpenAlOutput::State {
 
     void StartOneShot(const AudioClip& clip, float gain, const AudioSource& source,
                       const Vector3& position) {
-        if (!clip.samples || clip.samples->mono.empty() || gain <= 0.0f) {
+        if (!clip.samples || clip.samples->mono().empty() || gain <= 0.0f) {
             return;
         }
         ALuint voice = Acquire();
@@ -356,7 +356,7 @@ struct OpenAlOutput::State {
             const AudioClip* clip = source->clip();
             const float gain = Unit(source->EffectiveVolume());
             if (frozen || gain <= 0.0f || clip == nullptr || !clip->samples ||
-                clip->samples->mono.empty()) {
+                clip->samples->mono().empty()) {
                 continue;
             }
             const float distance = (position - earPosition).Magnitude();

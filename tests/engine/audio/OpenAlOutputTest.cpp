@@ -14,18 +14,19 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
 
 std::shared_ptr<const AudioSamples> Sine(float hertz, float seconds) {
-    auto samples = std::make_shared<AudioSamples>();
-    samples->mono.resize(static_cast<std::size_t>(seconds * AudioSamples::kSampleRate));
-    for (std::size_t i = 0; i < samples->mono.size(); ++i) {
-        samples->mono[i] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * hertz *
-                                           static_cast<float>(i) / AudioSamples::kSampleRate);
+    std::vector<float> mono(static_cast<std::size_t>(seconds * AudioSamples::kSampleRate));
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        mono[i] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * hertz * static_cast<float>(i) /
+                                  AudioSamples::kSampleRate);
     }
-    return samples;
+    return std::make_shared<AudioSamples>(std::move(mono));
 }
 
 // A listener at the origin, and the output mixing into `heard`.
