@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libsqlite3-dev libbullet-dev nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libopenal-dev
     libsdl2-dev libimgui-dev libepoxy-dev libstb-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
 )

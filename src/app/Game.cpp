@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include "content/SceneTable.h"
+#include "engine/audio/OpenAlOutput.h"
+#include "engine/audio/WavFile.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogFile.h"
 #include "engine/runtime/Application.h"
@@ -9,6 +11,8 @@
 #include "engine/store/PrefStore.h"
 #include "kit/traffic/TrafficSystem.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -34,6 +38,7 @@ Game::Game(const Options& options) {
         engine_->log().Warning("Log: " + whyNot + "; the log is kept in memory only");
     }
     engine_->prefs().Open(dir / engine::kPrefsFileName);
+    OpenSound(options);
     if (options.registerScenes) {
         options.registerScenes(*engine_);
     } else {
@@ -54,10 +59,37 @@ void Game::Boot() {
     engine_->RunFrame();
 }
 
+void Game::OpenSound(const Options& options) {
+#ifdef SERPENTINE_HAS_AUDIO
+    if (!options.recordAudio.empty()) {
+        std::string whyNot;
+        recording_ = engine::WavFile::Create(options.recordAudio, engine::OpenAlOutput::kSampleRate,
+                                             2, whyNot);
+        if (!recording_) {
+            engine_->log().Error("audio: " + whyNot + "; nothing is recorded");
+            return;
+        }
+        engine_->SetAudioOutput(engine::OpenAlOutput::OpenLoopback(
+            engine_->log(),
+            [file = recording_](std::span<const std::int16_t> stereo) { file->Append(stereo); }));
+    } else if (options.playSound) {
+        engine_->SetAudioOutput(engine::OpenAlOutput::OpenDevice(engine_->log()));
+    }
+#else
+    if (!options.recordAudio.empty()) {
+        engine_->log().Error("audio: this build has no sound; nothing is recorded");
+    }
+#endif
+}
+
 void Game::Shutdown() {
     if (!shutDown_) {
         shutDown_ = true;
         engine_->prefs().Save();
+        engine_->SetAudioOutput(nullptr);
+        if (recording_ && !recording_->Finish()) {
+            engine_->log().Error("audio: the recording could not be written in full");
+        }
     }
 }
 

@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 
+namespace engine {
+class WavFile;
+}
+
 namespace app {
 
 /// The seed of a run that names none: runs are repeatable by default.
@@ -26,6 +30,10 @@ public:
         std::uint64_t seed = kDefaultSeed;
         /// Fills the build table; empty: the game's own scenes. Tests register their own.
         std::function<void(engine::Engine&)> registerScenes = {};
+        /// Play the sound on the default sound device.
+        bool playSound = false;
+        /// Write what the listener hears to this WAV file instead (48 kHz stereo, game time).
+        std::filesystem::path recordAudio = {};
     };
 
     explicit Game(const Options& options);
@@ -38,11 +46,15 @@ public:
     /// Starts scene 0 and runs its first frame; later calls do nothing.
     void Boot();
     bool booted() const { return booted_; }
-    /// The orderly exit: flushes the store. Later calls do nothing.
+    /// The orderly exit: flushes the store and finishes the sound recording. Later calls do
+    /// nothing.
     void Shutdown();
 
 private:
+    void OpenSound(const Options& options);
+
     std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<engine::WavFile> recording_;
     bool booted_ = false;
     bool shutDown_ = false;
 };

@@ -1,3 +1,4 @@
+#include "app/AudioRecording.h"
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "app/ScriptFile.h"
@@ -175,6 +176,12 @@ int main(int argc, char** argv) {
                        "Write what the window shows to a PNG file when the script ends (or "
                        "after --frames N)")
             ->option_text("FILE.png");
+    std::string recordAudio;
+    auto* recordAudioOption =
+        cli.add_option("--record-audio", recordAudio,
+                       "Write what the listener hears, mixed, to a 48 kHz WAV file (game time; "
+                       "no sound device is used)")
+            ->option_text("FILE.wav");
     cli.add_flag("--stats", run.stats,
                  "Report the window's frame times on standard error every few seconds");
     auto* seedOption =
@@ -200,6 +207,13 @@ int main(int argc, char** argv) {
         std::string whyNot;
         if (!app::window::CheckScreenshotFile(run.screenshot, whyNot)) {
             std::cerr << "serpentine: --screenshot: " << whyNot << '\n';
+            return app::kExitScriptError;
+        }
+    }
+    if (recordAudioOption->count() > 0) {
+        std::string whyNot;
+        if (!app::CheckAudioRecording(recordAudio, whyNot)) {
+            std::cerr << "serpentine: --record-audio: " << whyNot << '\n';
             return app::kExitScriptError;
         }
     }
@@ -259,7 +273,12 @@ int main(int argc, char** argv) {
     // until the script is read, a Ctrl+C must end a wait for a terminal or a pipe, and there is
     // nothing to save yet.
     app::CatchStopSignals();
-    app::Game game({.dataDir = dataDir, .echoLog = !quiet, .verboseLog = verbose, .seed = seed});
+    app::Game game({.dataDir = dataDir,
+                    .echoLog = !quiet,
+                    .verboseLog = verbose,
+                    .seed = seed,
+                    .playSound = !run.headless && recordAudio.empty(),
+                    .recordAudio = recordAudio});
     liveGame = &game;
     std::atexit(FlushOnExit);
     struct Forget {

@@ -130,6 +130,13 @@ TEST_F(BinaryTest, RefusesUnusableScriptsAndArgumentsInOneLine) {
                                      "folder, or leave the option out for the default one\n"},
         {"--data-dir= --frames 1", "serpentine: --data-dir: the folder name is empty; name a "
                                    "folder, or leave the option out for the default one\n"},
+        {data + "--record-audio '" + (dir_ / "none" / "run.wav").string() + "' --frames 1",
+         "serpentine: --record-audio: cannot write " + (dir_ / "none" / "run.wav").string() +
+             ": No such file or directory\n"},
+        {data + "--record-audio '" + dir_.string() + "' --frames 1",
+         "serpentine: --record-audio: " + dir_.string() + " is a folder\n"},
+        {data + "--record-audio= --frames 1",
+         "serpentine: --record-audio: the file name is empty\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -139,6 +146,15 @@ TEST_F(BinaryTest, RefusesUnusableScriptsAndArgumentsInOneLine) {
         EXPECT_FALSE(std::filesystem::exists(dir_ / "default"));
     }
     EXPECT_EQ(Run("--quiet --frames 007"), 0) << Read("err");
+}
+
+// The recording follows game frames, not the clock: the boot frame and 59 more are one second.
+// The file name is used as written, shell characters and all.
+TEST_F(BinaryTest, RecordsTheMixToTheWavFileNamed) {
+    const std::filesystem::path wav = dir_ / "a b;$(true).wav";
+    ASSERT_EQ(Run("--quiet --frames 59 --record-audio '" + wav.string() + "'"), 0) << Read("err");
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 48000u * 4u);
 }
 
 // The first drive (a free ride with its traffic, a run on the throttle, a pause and the way

@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/garage/T_Money.h"
 #include "game/state/SavedKeys.h"
+#include "kit/sound/Clips.h"
+#include "kit/sound/SoundRecipes.h"
 
 #include <string>
 
@@ -24,8 +26,8 @@ game::T_Money* BuildWallet(engine::Engine& engine, engine::Transform* canvas) {
     auto* money = wallet->AddComponent<game::T_Money>();
     money->totalMoneyKey = std::string(game::state::Coins.name);
     money->totalMoneyText = coins;
-    money->buyClip = {"Sounds/Buy", 0.6f};
-    money->errorClip = {"Sounds/Error", 0.4f};
+    money->buyClip = kit::sound::SynthClip("Sounds/Buy", 0.6f, kit::sound::recipe::Coin);
+    money->errorClip = kit::sound::SynthClip("Sounds/Error", 0.4f, kit::sound::recipe::Refusal);
     return money;
 }
 

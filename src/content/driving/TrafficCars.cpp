@@ -14,6 +14,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/ranked/CollisionPereval.h"
 #include "game/ranked/WinterTiresNPC.h"
+#include "kit/sound/Clips.h"
+#include "kit/sound/SoundRecipes.h"
 #include "kit/traffic/TrafficSystem.h"
 
 #include <array>
@@ -120,7 +122,7 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
     auto* crash = car->AddComponent<engine::AudioSource>();
     crash->SetPlayOnAwake(false);
     crash->SetSpatialBlend(1.0f);
-    crash->SetClip({"Sounds/Crash", 1.4f});
+    crash->SetClip(kit::sound::SynthClip("Sounds/Crash", 1.4f, kit::sound::recipe::Crash));
     auto* reporter = car->AddComponent<game::CollisionPereval>();
     reporter->AudioCrush = crash;
     reporter->crashesCount = rules.crashesCount;

@@ -37,6 +37,8 @@
 #include "kit/levels/ParkingTrigger.h"
 #include "kit/levels/TriggerFrontBack.h"
 #include "kit/levels/TurnIndicator.h"
+#include "kit/sound/Clips.h"
+#include "kit/sound/SoundRecipes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,11 +78,6 @@ struct Looks {
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
 constexpr engine::Color kStar{1.0f, 0.8f, 0.1f, 1.0f};
-
-const engine::AudioClip kAlarmClip{"Sounds/Alarm", 2.0f};
-const engine::AudioClip kCarAlarmClip{"Sounds/CarAlarm", 0.0f};
-const engine::AudioClip kPassedClip{"Sounds/LevelPassed", 2.0f};
-const engine::AudioClip kLostClip{"Sounds/LevelLost", 2.0f};
 
 /// The surfaces cars drive on: the wheels stand on this layer.
 constexpr int kRoadLayer = driving::kRoadLayer;
@@ -193,7 +190,7 @@ void BuildParkedCar(engine::Engine& engine, engine::Transform& parent, int n, co
     }
     auto* sound = car->AddComponent<engine::AudioSource>();
     sound->SetPlayOnAwake(false);
-    sound->SetClip(kCarAlarmClip);
+    sound->SetClip(kit::sound::SynthClip("Sounds/CarAlarm", 0.0f, kit::sound::recipe::Alarm));
 }
 
 // A gate across the road: two posts and a banner that a player sees down the street, and the
@@ -428,11 +425,13 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
     manager->buttons = controls.buttons;
     manager->Controller = controls.controller;
     manager->voidButton = controls.voidButton;
-    manager->clipSucces = kPassedClip;
-    manager->clipLost = kLostClip;
+    manager->clipSucces =
+        kit::sound::SynthClip("Sounds/LevelPassed", 2.0f, kit::sound::recipe::Finish);
+    manager->clipLost =
+        kit::sound::SynthClip("Sounds/LevelLost", 2.0f, kit::sound::recipe::Failure);
     auto* alarm = holder->AddComponent<engine::AudioSource>();
     alarm->SetPlayOnAwake(false);
-    alarm->SetClip(kAlarmClip);
+    alarm->SetClip(kit::sound::SynthClip("Sounds/Alarm", 2.0f, kit::sound::recipe::Alarm));
     manager->AlarmSound = alarm;
 
     // The interface, shown while the level is.

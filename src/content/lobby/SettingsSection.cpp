@@ -16,6 +16,8 @@
 #include "game/lobby/OffDebug.h"
 #include "game/lobby/Settings.h"
 #include "game/lobby/SettingsLoaderMY.h"
+#include "kit/sound/Clips.h"
+#include "kit/sound/SoundRecipes.h"
 
 #include <array>
 #include <stdexcept>
@@ -249,7 +251,8 @@ void BindLanguagePrompt(LobbyParts& parts, game::ControllSelection* selection) {
 void BuildAmbience(LobbyParts& parts) {
     engine::GameObject* ambience = parts.engine.CreateObject("Ambience");
     auto* sound = ambience->AddComponent<engine::AudioSource>();
-    sound->SetClip({"Audio/LobbyAmbience", 0.0f});
+    sound->SetClip(
+        kit::sound::SynthClip("Audio/LobbyAmbience", 0.0f, kit::sound::recipe::TownAmbience));
     sound->SetLoop(true);
     // The loader decides from the stored setting; playing on enable would be heard for a frame.
     sound->SetPlayOnAwake(false);

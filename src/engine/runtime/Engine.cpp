@@ -1,5 +1,6 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -384,7 +385,14 @@ void Engine::RunFrame(float unscaledSeconds) {
     DestroyQueued(); // 9
     routines_->ResumeEndOfFrame();
     DestroyQueued();
+    if (audioOutput_) {
+        audioOutput_->EndFrame(*this, unscaledSeconds);
+    }
     input_->EndFrame();
+}
+
+void Engine::SetAudioOutput(std::unique_ptr<AudioOutput> output) {
+    audioOutput_ = std::move(output);
 }
 
 void Engine::CompleteSceneLoad() {

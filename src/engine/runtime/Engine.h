@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class AudioOutput;
 class AudioSettings;
 class CameraRegistry;
 class Input;
@@ -74,6 +75,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     QualitySettings& quality() { return *quality_; }
     AudioSettings& audio() { return *audio_; }
+    /// Where the sources are heard, at the end of every frame; null (the default): nowhere.
+    void SetAudioOutput(std::unique_ptr<AudioOutput> output);
     /// Geometry the active scene registered for its renderers and colliders.
     MeshRegistry& meshes() { return *meshes_; }
     /// The enabled cameras, for finding the main one.
@@ -201,6 +204,7 @@ private:
     std::unique_ptr<AudioSettings> audio_;
     std::unique_ptr<MeshRegistry> meshes_;
     std::unique_ptr<CameraRegistry> cameras_;
+    std::unique_ptr<AudioOutput> audioOutput_;
     // After the services above: its objects may use them while they go.
     std::unique_ptr<Services> services_;
 

@@ -1,0 +1,195 @@
+#include "kit/sound/SoundRecipes.h"
+
+#include "engine/audio/AudioSamples.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace kit::sound::recipe {
+namespace {
+
+constexpr float kRate = static_cast<float>(engine::AudioSamples::kSampleRate);
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+
+std::size_t Frames(float seconds) {
+    return static_cast<std::size_t>(seconds * kRate);
+}
+
+// A small deterministic noise source: every run makes the same sounds.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// White noise through a one-pole low-pass at `hertz`, run twice round the buffer so that its
+// end flows into its start: a loop without a seam.
+std::vector<float> LoopedNoise(std::size_t frames, float hertz, std::uint32_t seed) {
+    Noise noise(seed);
+    std::vector<float> white(frames);
+    for (float& s : white) {
+        s = noise.Next();
+    }
+    const float a = 1.0f - std::exp(-kTau * hertz / kRate);
+    std::vector<float> out(frames);
+    float y = 0.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < frames; ++i) {
+            y += a * (white[i] - y);
+            out[i] = y;
+        }
+    }
+    return out;
+}
+
+// Scales the sound so that its loudest sample sits at `peak`.
+std::vector<float> Normalised(std::vector<float> mono, float peak) {
+    float loudest = 0.0f;
+    for (float s : mono) {
+        loudest = std::max(loudest, std::fabs(s));
+    }
+    const float gain = loudest > 0.0f ? peak / loudest : 0.0f;
+    for (float& s : mono) {
+        s *= gain;
+    }
+    return mono;
+}
+
+// A frequency nudged to a whole number of cycles in `seconds`, so the loop closes on itself.
+float Cycles(float hertz, float seconds) {
+    return std::max(1.0f, std::round(hertz * seconds)) / seconds;
+}
+
+// A struck note: a few partials with an exponential decay and a 5 ms attack (no click).
+void AddNote(std::vector<float>& out, float start, float hertz, float seconds, float level,
+             float brightness) {
+    const std::size_t from = Frames(start);
+    const std::size_t count = std::min(Frames(seconds), out.size() - std::min(out.size(), from));
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float envelope = std::min(1.0f, t / 0.005f) * std::exp(-t * 4.0f / seconds);
+        float s = std::sin(kTau * hertz * t);
+        s += brightness * 0.5f * std::sin(kTau * 2.0f * hertz * t);
+        s += brightness * 0.25f * std::sin(kTau * 3.0f * hertz * t);
+        out[from + i] += level * envelope * s;
+    }
+}
+
+} // namespace
+
+std::vector<float> Crash() {
+    const std::size_t frames = Frames(0.8f);
+    const std::vector<float> crunch = LoopedNoise(frames, 3000.0f, 29u);
+    std::vector<float> mono(frames);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float attack = std::min(1.0f, t / 0.002f);
+        // The thump falls from 90 to 45 Hz as the body gives.
+        phase += kTau * (45.0f + 45.0f * std::exp(-t * 12.0f)) / kRate;
+        float s = 1.2f * std::sin(phase) * std::exp(-t * 9.0f);
+        s += 2.5f * crunch[i] * std::exp(-t * 14.0f);
+        s += 0.25f * std::sin(kTau * 1370.0f * t) * std::exp(-t * 6.0f);
+        s += 0.18f * std::sin(kTau * 2190.0f * t) * std::exp(-t * 7.0f);
+        mono[i] = attack * s;
+    }
+    return Normalised(std::move(mono), 0.9f);
+}
+
+std::vector<float> Alarm() {
+    constexpr float kSeconds = 2.0f;
+    const std::size_t frames = Frames(kSeconds);
+    std::vector<float> mono(frames);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // Two sweeps up a second, each from 650 to 1300 Hz; the phase keeps running, and the
+        // loop's last sample meets its first at the bottom of a sweep.
+        const float sweep = std::fmod(t, 0.5f) / 0.5f;
+        phase = std::fmod(phase + kTau * (650.0f + 650.0f * sweep) / kRate, kTau);
+        // A soft square: the harsh, carrying tone of a siren without aliasing.
+        mono[i] = std::tanh(3.0f * std::sin(phase));
+    }
+    // Sweep edges jump in pitch, not in level; a short fade at the seam hides the phase step.
+    const std::size_t fade = Frames(0.004f);
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(fade);
+        mono[i] *= g;
+        mono[frames - 1 - i] *= g;
+    }
+    return Normalised(std::move(mono), 0.6f);
+}
+
+std::vector<float> Finish() {
+    std::vector<float> mono(Frames(2.0f), 0.0f);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int n = 0; n < 4; ++n) {
+        AddNote(mono, 0.12f * static_cast<float>(n), notes[n], n == 3 ? 1.6f : 0.5f, 1.0f, 0.6f);
+    }
+    AddNote(mono, 0.36f, 1318.5f, 1.4f, 0.4f, 0.2f);
+    return Normalised(std::move(mono), 0.8f);
+}
+
+std::vector<float> Failure() {
+    std::vector<float> mono(Frames(2.0f), 0.0f);
+    const float notes[] = {392.0f, 349.23f, 311.13f, 261.63f};
+    for (int n = 0; n < 4; ++n) {
+        AddNote(mono, 0.22f * static_cast<float>(n), notes[n], n == 3 ? 1.3f : 0.45f, 1.0f, 0.15f);
+    }
+    return Normalised(std::move(mono), 0.75f);
+}
+
+std::vector<float> Coin() {
+    std::vector<float> mono(Frames(0.5f), 0.0f);
+    AddNote(mono, 0.0f, 987.77f, 0.12f, 0.8f, 0.3f);
+    AddNote(mono, 0.08f, 1318.5f, 0.42f, 1.0f, 0.3f);
+    return Normalised(std::move(mono), 0.7f);
+}
+
+std::vector<float> Refusal() {
+    std::vector<float> mono(Frames(0.4f), 0.0f);
+    AddNote(mono, 0.0f, 155.56f, 0.15f, 1.0f, 1.0f);
+    AddNote(mono, 0.18f, 146.83f, 0.2f, 1.0f, 1.0f);
+    return Normalised(std::move(mono), 0.6f);
+}
+
+std::vector<float> TownAmbience() {
+    constexpr float kSeconds = 8.0f;
+    const std::size_t frames = Frames(kSeconds);
+    std::vector<float> mono = LoopedNoise(frames, 220.0f, 37u);
+    const float swell = Cycles(0.25f, kSeconds);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        mono[i] *= 2.0f * (0.7f + 0.3f * std::sin(kTau * swell * t));
+    }
+    // Birds, far off: short falling chirps at a few moments of the loop, all well inside it.
+    Noise when(41u);
+    for (int bird = 0; bird < 9; ++bird) {
+        const float start = 0.3f + 7.0f * (0.5f + 0.5f * when.Next());
+        const float pitch = 3200.0f + 900.0f * when.Next();
+        for (int chirp = 0; chirp < 3; ++chirp) {
+            const std::size_t from = Frames(start + 0.11f * static_cast<float>(chirp));
+            const std::size_t count = std::min(Frames(0.07f), frames - std::min(frames, from));
+            float phase = 0.0f;
+            for (std::size_t i = 0; i < count; ++i) {
+                const float u = static_cast<float>(i) / static_cast<float>(count);
+                phase += kTau * pitch * (1.25f - 0.4f * u) / kRate;
+                mono[from + i] += 0.06f * std::sin(kTau * 0.5f * u) * std::sin(phase);
+            }
+        }
+    }
+    return Normalised(std::move(mono), 0.5f);
+}
+
+} // namespace kit::sound::recipe
