@@ -4,7 +4,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
+#include "render/DynamicMeshPass.h"
 #include "render/MeshBuffers.h"
+#include "render/ParticlePass.h"
 #include "render/PostEffects.h"
 #include "render/RenderProfile.h"
 #include "render/RenderTarget.h"
@@ -114,6 +116,8 @@ struct SceneRenderer::Gpu {
     RenderTarget target;
     ShadowMap shadow;
     PostEffects post;
+    DynamicMeshPass dynamicMeshes;
+    ParticlePass particles;
     int maxSamples = 1;
     bool warnedTarget = false;
     bool warnedPost = false;
@@ -286,7 +290,10 @@ bool SceneRenderer::Initialize(std::string* error) {
     if (!gpu->program.Build(&detail)) {
         return fail("The renderer could not be set up: " + detail + ".");
     }
-    if (!gpu->meshes.Build(walk_.library(), &detail) || !gpu->post.Build(&detail)) {
+    if (!gpu->meshes.Build(walk_.library(), &detail) || !gpu->post.Build(&detail) ||
+        !gpu->dynamicMeshes.Build(&detail) || !gpu->particles.Build(&detail)) {
+        gpu->dynamicMeshes.Release();
+        gpu->post.Release();
         gpu->meshes.Release();
         gpu->program.Release();
         return fail("The renderer could not be set up: " + detail + ".");
@@ -404,6 +411,9 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sky.indexOffset));
         ++stats_.drawCalls;
+        stats_.drawCalls += gpu.dynamicMeshes.Draw(engine, camera);
+        stats_.dynamicMeshGpuMs = gpu.dynamicMeshes.gpuMs();
+        gpu.meshes.Unbind();
         glUseProgram(surface.program);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -416,6 +426,8 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
                 gpu.Draw(surface, item, stats_.drawCalls);
             }
         }
+        stats_.drawCalls += gpu.particles.Draw(engine, camera);
+        stats_.particles = gpu.particles.drawnParticles();
         glDepthMask(GL_TRUE);
         glActiveTexture(GL_TEXTURE0 + SceneProgram::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -468,6 +480,8 @@ SceneRenderer::PostSettings(const engine::QualitySettings::Effects& effects) con
 
 void SceneRenderer::Shutdown() {
     if (gpu_ != nullptr) {
+        gpu_->particles.Release();
+        gpu_->dynamicMeshes.Release();
         gpu_->post.Release();
         gpu_->shadow.Release();
         gpu_->target.Release();

@@ -34,6 +34,10 @@ public:
         int shadowDrawCalls = 0;
         /// Draw calls of the post effects (0 when they are off).
         int postDrawCalls = 0;
+        /// GPU time of the dynamic meshes (the skid marks), as the driver last reported it.
+        double dynamicMeshGpuMs = 0.0;
+        /// Particles drawn (the tyre smoke).
+        int particles = 0;
         /// Samples per pixel drawn with (the quality's count, capped by what the driver offers).
         int samples = 1;
     };

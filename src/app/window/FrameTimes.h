@@ -17,7 +17,8 @@ public:
         double ui = 0.0;        ///< collecting, drawing and submitting the interface
         double swap = 0.0;      ///< showing the frame (waits for the GL work to finish)
         double cpu = 0.0;
-        double wall = 0.0; ///< from this frame's start to the next one's, pacing included
+        double wall = 0.0;  ///< from this frame's start to the next one's, pacing included
+        double marks = 0.0; ///< the GPU's time drawing the skid marks, as last reported
     };
 
     /// `intervalSeconds`: how much wall time a report covers (at least one frame).

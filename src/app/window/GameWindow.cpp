@@ -332,6 +332,7 @@ void GameWindow::EndFrame() {
     const render::SceneRenderer::FrameStats& scene = renderer_->frameStats();
     frame.sceneWalk = scene.sceneWalkMs;
     frame.submit = scene.submitMs;
+    frame.marks = scene.dynamicMeshGpuMs;
     frame.ui = Milliseconds(Clock::now() - uiStart) - frame.sceneWalk - frame.submit;
     const bool verticalSync = engine_.quality().effects().verticalSync;
     if (verticalSync != verticalSync_) {

@@ -1,0 +1,192 @@
+#include "game/effects/Skidmarks.h"
+
+#include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/DynamicMesh.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/Engine.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr int kVerticesPerMark = 4;
+constexpr int kIndicesPerMark = 6;
+
+// Rubber on asphalt: near black, and the road shows through where the marks are faint.
+std::shared_ptr<engine::Material> DefaultMaterial() {
+    auto material = std::make_shared<engine::Material>("Skidmarks");
+    material->SetColor({0.02f, 0.02f, 0.02f, 0.8f});
+    return material;
+}
+
+bool InRing(int index) {
+    return index >= 0 && index < Skidmarks::MAX_MARKS;
+}
+
+} // namespace
+
+Skidmarks& Skidmarks::InScene(engine::Engine& engine) {
+    const std::vector<Skidmarks*> rings = engine.FindObjectsOfType<Skidmarks>(true);
+    if (!rings.empty()) {
+        return *rings.back();
+    }
+    return *engine.CreateObject("Skidmarks")->AddComponent<Skidmarks>();
+}
+
+void Skidmarks::Awake() {
+    engine::Transform& self = transform();
+    if (self.position() != engine::Vector3::Zero ||
+        self.rotation() != engine::Quaternion::Identity) {
+        self.SetPositionAndRotation(engine::Vector3::Zero, engine::Quaternion::Identity);
+    }
+    engine::GameObject& object = gameObject();
+    auto* mesh = object.GetComponent<engine::DynamicMesh>();
+    if (mesh == nullptr) {
+        mesh = object.AddComponent<engine::DynamicMesh>();
+    }
+    mesh->Allocate(MAX_MARKS * kVerticesPerMark, MAX_MARKS * kIndicesPerMark);
+    mesh->SetCastShadows(false);
+    mesh->SetReceiveShadows(false);
+    if (skidmarksMaterial == nullptr) {
+        skidmarksMaterial = DefaultMaterial();
+    }
+    mesh->SetSharedMaterial(skidmarksMaterial);
+    mesh_ = mesh;
+    skidmarks_.fill(MarkSection{});
+}
+
+const MarkSection& Skidmarks::section(int index) const {
+    if (!InRing(index)) {
+        static const MarkSection kNone{};
+        log().Error("Skidmarks: section " + std::to_string(index) + " is outside the ring");
+        return kNone;
+    }
+    return skidmarks_[static_cast<std::size_t>(index)];
+}
+
+int Skidmarks::AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal, float opacity,
+                           int lastIndex, float width) {
+    if (opacity > MAX_OPACITY) {
+        opacity = MAX_OPACITY;
+    } else if (!(opacity >= 0.0f)) {
+        return -1;
+    }
+    engine::Color32 colour = kBlack;
+    colour.a = static_cast<std::uint8_t>(opacity * 255.0f);
+    return AddSkidMark(pos, normal, colour, lastIndex, width);
+}
+
+int Skidmarks::AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal,
+                           engine::Color32 colour, int lastIndex, float width) {
+    if (colour.a == 0) {
+        return -1;
+    }
+    if (lastIndex != -1 && !InRing(lastIndex)) {
+        log().Error("Skidmarks: a mark continues section " + std::to_string(lastIndex) +
+                    ", which is outside the ring; it is not laid");
+        return -1;
+    }
+    const engine::Vector3 newPos = pos + normal * GROUND_OFFSET;
+    MarkSection* last = nullptr;
+    engine::Vector3 d;
+    if (lastIndex != -1) {
+        last = &skidmarks_[static_cast<std::size_t>(lastIndex)];
+        d = newPos - last->Pos;
+        const float sqr = d.SqrMagnitude();
+        if (sqr < MIN_SQR_DISTANCE) {
+            return lastIndex;
+        }
+        if (sqr > kMaxSqrDistance) {
+            lastIndex = -1;
+            last = nullptr;
+        }
+    }
+
+    MarkSection& cur = skidmarks_[static_cast<std::size_t>(markIndex_)];
+    cur.Pos = newPos;
+    cur.Normal = normal;
+    cur.Colour = colour;
+    cur.LastIndex = lastIndex;
+    if (last != nullptr) {
+        engine::Vector3 x = engine::Vector3::Cross(d, normal);
+        const float length = x.Magnitude();
+        x = length > 0.00001f ? x / length : engine::Vector3::Zero;
+        cur.Tangent = {x.x, x.y, x.z, 1.0f};
+        cur.Posl = cur.Pos + x * width * 0.5f;
+        cur.Posr = cur.Pos - x * width * 0.5f;
+        // The strip's first section had no direction yet: it takes this one's edges, so the
+        // strip's first quad has no area instead of a crooked end.
+        if (last->LastIndex == -1) {
+            last->Tangent = cur.Tangent;
+            last->Posl = cur.Posl;
+            last->Posr = cur.Posr;
+        }
+    }
+    UpdateSkidmarksMesh();
+    const int laid = markIndex_;
+    markIndex_ = (markIndex_ + 1) % MAX_MARKS;
+    return laid;
+}
+
+void Skidmarks::UpdateSkidmarksMesh() {
+    const MarkSection& cur = skidmarks_[static_cast<std::size_t>(markIndex_)];
+    // A strip's first section draws nothing; its slot keeps the quad of an earlier lap.
+    if (cur.LastIndex == -1) {
+        return;
+    }
+    engine::DynamicMesh* mesh = mesh_.Get();
+    if (mesh == nullptr) {
+        return;
+    }
+    const MarkSection& last = skidmarks_[static_cast<std::size_t>(cur.LastIndex)];
+    const int m = markIndex_;
+    const auto v = static_cast<std::size_t>(kVerticesPerMark * m);
+    const auto t = static_cast<std::size_t>(kIndicesPerMark * m);
+    auto& positions = mesh->positions();
+    auto& colors = mesh->colors();
+    auto& uvs = mesh->uvs();
+    auto& indices = mesh->indices();
+    positions[v] = last.Posl;
+    positions[v + 1] = last.Posr;
+    positions[v + 2] = cur.Posl;
+    positions[v + 3] = cur.Posr;
+    colors[v] = last.Colour;
+    colors[v + 1] = last.Colour;
+    colors[v + 2] = cur.Colour;
+    colors[v + 3] = cur.Colour;
+    uvs[v] = {0.0f, 0.0f};
+    uvs[v + 1] = {1.0f, 0.0f};
+    uvs[v + 2] = {0.0f, 1.0f};
+    uvs[v + 3] = {1.0f, 1.0f};
+    const auto base = static_cast<std::uint32_t>(v);
+    indices[t] = base;
+    indices[t + 1] = base + 2;
+    indices[t + 2] = base + 1;
+    indices[t + 3] = base + 2;
+    indices[t + 4] = base + 3;
+    indices[t + 5] = base + 1;
+    mesh->MarkChanged({static_cast<int>(v), kVerticesPerMark},
+                      {static_cast<int>(t), kIndicesPerMark});
+    if (!hasQuad_[static_cast<std::size_t>(m)]) {
+        hasQuad_[static_cast<std::size_t>(m)] = true;
+        ++quadCount_;
+    }
+    meshUpdated_ = true;
+}
+
+void Skidmarks::LateUpdate() {
+    if (!meshUpdated_) {
+        return;
+    }
+    meshUpdated_ = false;
+    if (engine::DynamicMesh* mesh = mesh_.Get()) {
+        mesh->Publish();
+    }
+}
+
+} // namespace game
