@@ -51,10 +51,6 @@ protected:
         }
         return loudest;
     }
-
-private:
-    float density_ = 1.0f;
-    bool marks_ = true;
 };
 
 TEST_F(SkidPlay, AHandbrakeTurnLeavesMarksSmokeAndScreech) {
