@@ -150,8 +150,10 @@ TEST_F(PassScene, TheRoadCarriesTheCarAllTheWayAndItsRailsKeepItOn) {
     int gaps = 0;
     for (std::size_t i = 0; i < road.samples.size(); i += 3) {
         const RoadSample& sample = road.samples[i];
-        for (const float offset :
-             {0.0f, -2.0f, 3.4f, -RoadProfile::kHalfWidth + 0.2f, RoadProfile::kHalfWidth - 0.2f}) {
+        // Out to the foot of either rail, so that a wheel against it stands on the road.
+        const float foot = RoadProfile::kRailOffset - 0.05f;
+        for (const float offset : {0.0f, -2.0f, 3.4f, -RoadProfile::kHalfWidth + 0.2f,
+                                   RoadProfile::kHalfWidth - 0.2f, -foot, foot}) {
             const Vector3 above = sample.position + sample.right * offset + Vector3::Up * 3.0f;
             engine::RaycastHit hit;
             const bool found = physics.Raycast(above, Vector3::Down, hit, 10.0f);

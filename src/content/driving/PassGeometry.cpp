@@ -158,7 +158,7 @@ void AddBay(GeometryBuilder& builder, const TurningBay& bay) {
 std::vector<Vector3> BayRail(const TurningBay& bay) {
     std::vector<Vector3> line;
     line.push_back(bay.origin + bay.side * RoadProfile::kRailOffset);
-    const float radius = TurningBay::kRadius + 0.3f;
+    const float radius = TurningBay::kRadius - RoadProfile::kRailInset;
     for (const float angle : BayAngles()) {
         line.push_back(OnBay(bay, radius, angle));
     }

@@ -61,8 +61,12 @@ struct RoadProfile {
     static constexpr float kVergeWidth = 1.5f;
     /// From the centre line to the outer edge of a verge.
     static constexpr float kHalfWidth = kLaneWidth + kVergeWidth;
+    /// A guard rail stands on the verge this far inside its edge, so that the wheels of a car
+    /// pressed against the rail still stand on the road: past the edge they would hang over
+    /// the embankment and leave the car bellied on it, its driven wheel spinning in the air.
+    static constexpr float kRailInset = 0.1f;
     /// From the centre line to a guard rail.
-    static constexpr float kRailOffset = kHalfWidth + 0.3f;
+    static constexpr float kRailOffset = kHalfWidth - kRailInset;
 };
 
 /// Lays the centre line of `segments` from `start` at `heading` degrees: the heading turns at
