@@ -22,7 +22,6 @@
 
 namespace {
 
-
 double ThreadSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);

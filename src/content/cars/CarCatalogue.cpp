@@ -13,8 +13,8 @@
 #include "engine/runtime/Resources.h"
 #include "game/garage/ColorLoader.h"
 #include "game/hud/ChassisBox.h"
-#include "kit/vehicle/VehicleSpec.h"
 #include "kit/TagsAndLayers.h"
+#include "kit/vehicle/VehicleSpec.h"
 
 #include <algorithm>
 #include <cstddef>

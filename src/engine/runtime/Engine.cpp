@@ -36,8 +36,7 @@ Engine::Engine(const Settings& settings)
       resources_(std::make_unique<Resources>(*this)), input_(std::make_unique<Input>()),
       quality_(std::make_unique<QualitySettings>()), audio_(std::make_unique<AudioSettings>()),
       meshes_(std::make_unique<MeshRegistry>(*log_)), cameras_(std::make_unique<CameraRegistry>()),
-      services_(std::make_unique<Services>()),
-      physics_(std::make_unique<PhysicsWorld>(*this)) {
+      services_(std::make_unique<Services>()), physics_(std::make_unique<PhysicsWorld>(*this)) {
     log_->SetEcho(settings.echoLog);
     log_->SetVerbose(settings.verboseLog);
     time_->SetFixedDeltaTime(settings.physicsStep);

@@ -55,7 +55,8 @@ void SpeedometrLerp::Show(float engineRpm, float speedKmh) {
 }
 
 void SpeedometrLerp::Update() {
-    if (const kit::vehicle::VehicleController* car = kit::vehicle::VehicleController::Active(engine())) {
+    if (const kit::vehicle::VehicleController* car =
+            kit::vehicle::VehicleController::Active(engine())) {
         Show(car->engineRpm(), car->speedKmh());
     }
 }
