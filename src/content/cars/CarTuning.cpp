@@ -82,8 +82,10 @@ struct Variant {
     Finish finish;
 };
 
-// A garage camera preset: the free-look yaw in degrees (0 behind the car, 180 in front), the
-// vertical axis value (0 bottom orbit .. 1 top orbit) and the middle-orbit radius in car lengths.
+// A garage camera preset: the free-look yaw in degrees, the vertical axis value (0 bottom orbit
+// .. 1 top orbit) and the middle-orbit radius in car lengths. The stand turns the car 150
+// degrees, so yaw -30 looks at its front, 150 at its back, 60 at its right side and -120 at its
+// left.
 struct CameraPreset {
     float yaw;
     float height;
@@ -101,7 +103,7 @@ const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {PartKind::FrontBumper,
          "FrontBumper",
-         {180.0f, 0.35f, 1.05f},
+         {-20.0f, 0.4f, 1.3f},
          {{"Stock", "front-bumper-stock", Finish::Paint},
           {"Lip", "front-bumper-lip", Finish::Carbon},
           {"Splitter", "front-bumper-splitter", Finish::Carbon},
@@ -110,7 +112,7 @@ const std::vector<Kind>& Kinds() {
           {"Chrome", "front-bumper-chrome", Finish::Chrome}}},
         {PartKind::RearBumper,
          "RearBumper",
-         {0.0f, 0.35f, 1.05f},
+         {160.0f, 0.55f, 1.35f},
          {{"Stock", "rear-bumper-stock", Finish::Paint},
           {"Diffuser", "rear-bumper-diffuser", Finish::Carbon},
           {"Sport", "rear-bumper-sport", Finish::Paint},
@@ -118,7 +120,7 @@ const std::vector<Kind>& Kinds() {
           {"Track", "rear-bumper-track", Finish::Carbon}}},
         {PartKind::Spoiler,
          "Spoiler",
-         {-25.0f, 0.85f, 1.1f},
+         {165.0f, 0.7f, 1.4f},
          {{"Stock", "spoiler-stock", Finish::Paint},
           {"Ducktail", "spoiler-ducktail", Finish::Paint},
           {"Wing", "spoiler-wing", Finish::Carbon},
@@ -127,7 +129,7 @@ const std::vector<Kind>& Kinds() {
           {"Whale", "spoiler-whale", Finish::Accent}}},
         {PartKind::Hood,
          "Hood",
-         {170.0f, 0.9f, 1.0f},
+         {-30.0f, 0.75f, 1.25f},
          {{"Stock", "hood-stock", Finish::Paint},
           {"Vented", "hood-vented", Finish::Paint},
           {"Carbon", "hood-carbon", Finish::Carbon},
@@ -135,14 +137,14 @@ const std::vector<Kind>& Kinds() {
           {"Pins", "hood-pins", Finish::Matte}}},
         {PartKind::Skirts,
          "Skirts",
-         {90.0f, 0.2f, 1.05f},
+         {60.0f, 0.25f, 1.2f},
          {{"Stock", "skirts-stock", Finish::Paint},
           {"Slim", "skirts-slim", Finish::Carbon},
           {"Wide", "skirts-wide", Finish::Paint},
           {"Step", "skirts-step", Finish::Chrome}}},
         {PartKind::Exhaust,
          "Exhaust",
-         {-15.0f, 0.1f, 0.9f},
+         {135.0f, 0.5f, 1.3f},
          {{"Stock", "exhaust-stock", Finish::Chrome},
           {"Twin", "exhaust-twin", Finish::Chrome},
           {"Quad", "exhaust-quad", Finish::Chrome},
@@ -150,14 +152,14 @@ const std::vector<Kind>& Kinds() {
           {"Titanium", "exhaust-titanium", Finish::Gunmetal}}},
         {PartKind::Mirrors,
          "Mirrors",
-         {150.0f, 0.65f, 0.95f},
+         {40.0f, 0.7f, 1.1f},
          {{"Stock", "mirrors-stock", Finish::Accent},
           {"Aero", "mirrors-aero", Finish::Carbon},
           {"Chrome", "mirrors-chrome", Finish::Chrome},
           {"Racing", "mirrors-racing", Finish::Matte}}},
         {PartKind::Roof,
          "Roof",
-         {-160.0f, 1.0f, 1.15f},
+         {75.0f, 0.9f, 1.1f},
          {{"Stock", "roof-stock", Finish::Accent},
           {"Rack", "roof-rack", Finish::Matte},
           {"Scoop", "roof-scoop", Finish::Paint},
@@ -165,7 +167,7 @@ const std::vector<Kind>& Kinds() {
           {"Carbon", "roof-carbon", Finish::Carbon}}},
         {PartKind::Grille,
          "Grille",
-         {180.0f, 0.3f, 0.85f},
+         {-30.0f, 0.35f, 1.25f},
          {{"Stock", "grille-stock", Finish::Matte},
           {"Mesh", "grille-mesh", Finish::Matte},
           {"Chrome", "grille-chrome", Finish::Chrome},
@@ -173,14 +175,14 @@ const std::vector<Kind>& Kinds() {
           {"Gold", "grille-gold", Finish::Gold}}},
         {PartKind::Fenders,
          "Fenders",
-         {120.0f, 0.3f, 1.05f},
+         {35.0f, 0.3f, 1.15f},
          {{"Stock", "fenders-stock", Finish::Paint},
           {"Flares", "fenders-flares", Finish::Matte},
           {"Widebody", "fenders-widebody", Finish::Paint},
           {"Riveted", "fenders-riveted", Finish::Gunmetal}}},
         {PartKind::Lights,
          "Lights",
-         {160.0f, 0.4f, 0.9f},
+         {0.0f, 0.4f, 1.25f},
          {{"Stock", "lights-stock", Finish::Chrome},
           {"Smoked", "lights-smoked", Finish::Matte},
           {"Projector", "lights-projector", Finish::Chrome},
@@ -200,11 +202,11 @@ const Kind* FindKind(PartKind kind) {
 
 // Camera presets of the fixed categories: rims, tyres, fitment, body paint, rim paint.
 constexpr std::array<CameraPreset, game::T_Rings::kFirstPart> kFixedCameras{{
-    {70.0f, 0.25f, 0.95f},
-    {70.0f, 0.2f, 0.9f},
-    {140.0f, 0.15f, 1.1f},
-    {-140.0f, 0.6f, 1.35f},
-    {80.0f, 0.3f, 0.95f},
+    {55.0f, 0.3f, 1.2f},
+    {65.0f, 0.25f, 1.15f},
+    {5.0f, 0.12f, 1.3f},
+    {-75.0f, 0.6f, 1.25f},
+    {50.0f, 0.35f, 1.2f},
 }};
 
 // ---- The cars ----------------------------------------------------------------------------------

@@ -53,10 +53,14 @@ void BuildWorld(GarageParts& parts) {
     engine::GameObject* rig = engine.CreateObject("FreeLook", parts.world);
     rig->SetTag(std::string(kit::tag::kFreeLookCamera));
     auto* orbit = rig->AddComponent<kit::camera::FreeLookCamera>();
-    // Close enough to read the wheels, wide enough for the longest car.
-    orbit->m_Orbits = {{{3.5f, 4.0f}, {1.2f, 5.5f}, {0.3f, 4.5f}}};
+    // The low ring is at wheel height and the top one looks down on the roof; the category
+    // presets set the middle ring's radius.
+    orbit->m_Orbits = {{{3.4f, 5.5f}, {1.0f, 5.5f}, {0.35f, 4.8f}}};
     orbit->follow = &stand->transform();
     orbit->lookAt = &stand->transform();
+    // About half the height of the cars: the car, not the floor, is in the middle of the
+    // picture, clear of the category strip at the top.
+    orbit->aimHeight = 0.7f;
     parts.freeLook = orbit;
 
     engine::GameObject* view = engine.CreateObject("GarageCamera", &rig->transform());

@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/object/Transform.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void FreeLookCamera::LateUpdate() {
     // The drawn poses: a followed car drawn between its physics steps must not judder in view.
     transform().SetPosition(target->drawnPosition() + offset);
     engine::Transform* aim = lookAt ? lookAt.Get() : target;
-    transform().LookAt(aim->drawnPosition());
+    transform().LookAt(aim->drawnPosition() + engine::Vector3{0.0f, aimHeight, 0.0f});
 }
 
 } // namespace kit::camera

@@ -44,6 +44,9 @@ public:
 
     engine::Ref<engine::Transform> follow;
     engine::Ref<engine::Transform> lookAt;
+    /// Metres above the look-at target's origin that the camera turns toward: a car's origin is
+    /// on the ground, and aimed at there it sits in the top half of the picture.
+    float aimHeight = 0.0f;
 
     /// The orbit height and radius at vertical axis value `t` (0 bottom .. 1 top).
     Orbit OrbitAt(float t) const;
