@@ -77,6 +77,8 @@ public:
     AudioSettings& audio() { return *audio_; }
     /// Where the sources are heard, at the end of every frame; null (the default): nowhere.
     void SetAudioOutput(std::unique_ptr<AudioOutput> output);
+    /// Whether an output is set, so that what the sources play is heard.
+    bool audioHeard() const { return audioOutput_ != nullptr; }
     /// Geometry the active scene registered for its renderers and colliders.
     MeshRegistry& meshes() { return *meshes_; }
     /// The enabled cameras, for finding the main one.

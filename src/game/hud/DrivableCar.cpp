@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/PrefStore.h"
+#include "game/effects/CarSound.h"
 #include "game/effects/WheelSkids.h"
 #include "game/garage/T_Rings.h"
 #include "game/hud/ChassisBox.h"
@@ -165,6 +166,7 @@ void DrivableCar::Awake() {
         controller->wheels.push_back(wheel);
     }
     EquipWheelSkids(car, *controller);
+    EquipCarSound(car, *controller);
     // The steered wheels take the front fitment and the handbrake wheels the rear one (a wheel
     // doing both counts as rear).
     controller->SetFitment(ReadFitment(engine(), car.name(), state::Axle::Front, carId),

@@ -16,9 +16,9 @@ namespace game {
 /// wheel mounts with the wheel models as visuals, the saved wheel fitment with the road camber
 /// (none while the tuning garage is open, "Tuning" = 1), the physics preset ("FType"), and the
 /// driving controls of the saved scheme ("ControllType"), and every wheel's slip effects (tyre
-/// smoke, screech level and skid marks, see `EquipWheelSkids`). It needs the car's tuning profile
-/// (`T_Rings`); a car without one, or with fewer than four mounts, stays as it is, with an error
-/// line.
+/// smoke, screech level and skid marks, see `EquipWheelSkids`) and its own sound (`CarSound`). It
+/// needs the car's tuning profile (`T_Rings`); a car without one, or with fewer than four mounts,
+/// stays as it is, with an error line.
 class DrivableCar final : public engine::Component {
 public:
     /// Chassis mass, kilograms.

@@ -5,8 +5,8 @@
 
 namespace kit::sound {
 
-engine::AudioClip SynthClip(std::string name, float length, std::vector<float> (*recipe)()) {
-    return {std::move(name), length, std::make_shared<engine::AudioSamples>(recipe)};
+engine::AudioClip SynthClip(std::string name, float length, engine::AudioSamples::Recipe recipe) {
+    return {std::move(name), length, std::make_shared<engine::AudioSamples>(std::move(recipe))};
 }
 
 } // namespace kit::sound

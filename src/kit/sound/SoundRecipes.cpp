@@ -71,6 +71,13 @@ float Cycles(float hertz, float seconds) {
     return std::max(1.0f, std::round(hertz * seconds)) / seconds;
 }
 
+// The phase of `hertz` at sample `i`, in turns (0..1), exact however long the sound: a loop of
+// whole cycles then meets its start on the same value.
+float Turns(float hertz, std::size_t i) {
+    const double cycles = static_cast<double>(hertz) * static_cast<double>(i) / static_cast<double>(kRate);
+    return static_cast<float>(cycles - std::floor(cycles));
+}
+
 // A struck note: a few partials with an exponential decay and a 5 ms attack (no click).
 void AddNote(std::vector<float>& out, float start, float hertz, float seconds, float level,
              float brightness) {
@@ -190,6 +197,103 @@ std::vector<float> TownAmbience() {
         }
     }
     return Normalised(std::move(mono), 0.5f);
+}
+
+float EngineLayerRpm(float rpm) {
+    // A four-stroke turns its crank twice per cycle: 120 rpm is one cycle a second.
+    return std::max(1.0f, std::round(std::max(rpm, 120.0f) / 120.0f)) * 120.0f;
+}
+
+std::vector<float> EngineAt(const EngineLayout& layout, float rpm) {
+    constexpr float kSeconds = 1.0f;
+    const std::size_t frames = Frames(kSeconds);
+    const int cylinders = std::clamp(layout.cylinders, 1, 16);
+    const float rasp = std::clamp(layout.rasp, 0.0f, 1.0f);
+    const float uneven = std::clamp(layout.unevenness, 0.0f, 1.0f);
+    // Whole cycles a second, so every order of it below closes the loop too.
+    const float cycle = EngineLayerRpm(rpm) / 120.0f;
+    const float firing = cycle * static_cast<float>(cylinders);
+    const std::vector<float> grit =
+        LoopedNoise(frames, 2500.0f, 7u + static_cast<std::uint32_t>(cylinders));
+    std::vector<float> mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        float s = 0.0f;
+        // Harmonics of the firing frequency, falling off more slowly for a raspy engine; none
+        // above 9 kHz, which the resampler would fold back when the layer is pitched up.
+        for (int h = 1; h <= 8; ++h) {
+            const float order = static_cast<float>(h);
+            if (firing * order > 9000.0f) {
+                break;
+            }
+            const float weight = std::pow(order, -(1.6f - rasp));
+            s += weight * std::sin(kTau * Turns(firing * order, i) + 0.7f * order);
+        }
+        // Uneven firing shows as orders of the cycle between the firing ones: the burble.
+        s += uneven * 0.6f * std::sin(kTau * Turns(cycle, i));
+        s += uneven * 0.4f * std::sin(kTau * Turns(3.0f * cycle, i) + 1.3f);
+        // Combustion noise, in pulses with each firing.
+        const float pulse = 0.5f + 0.5f * std::cos(kTau * Turns(firing, i));
+        s += (0.25f + 0.35f * rasp) * pulse * pulse * grit[i] * 4.0f;
+        mono[i] = s;
+    }
+    return Normalised(std::move(mono), 0.8f);
+}
+
+std::vector<float> EngineLoad(const EngineLayout& layout) {
+    constexpr float kSeconds = 1.0f;
+    const std::size_t frames = Frames(kSeconds);
+    const float cycle = EngineLayerRpm(kEngineLoadRpm) / 120.0f;
+    const float firing = cycle * static_cast<float>(std::clamp(layout.cylinders, 1, 16));
+    const std::vector<float> roar = LoopedNoise(frames, 700.0f, 31u);
+    std::vector<float> mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float pulse = 0.35f + 0.65f * (0.5f + 0.5f * std::sin(kTau * Turns(firing, i)));
+        // The undertone is the cycle's own order: half the firing rate would leave an odd
+        // engine half a period short at the seam.
+        mono[i] = roar[i] * pulse + 0.15f * std::sin(kTau * Turns(cycle, i));
+    }
+    return Normalised(std::move(mono), 0.7f);
+}
+
+std::vector<float> TyreScreech() {
+    constexpr float kSeconds = 1.0f;
+    const std::size_t frames = Frames(kSeconds);
+    const std::vector<float> hiss = LoopedNoise(frames, 4000.0f, 11u);
+    const float wobble = Cycles(5.0f, kSeconds);
+    const float squeal[] = {Cycles(1150.0f, kSeconds), Cycles(1730.0f, kSeconds),
+                            Cycles(2310.0f, kSeconds)};
+    std::vector<float> mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        // The squeal wavers: its phase is swung by a slow sine of whole cycles.
+        const float vibrato = 0.8f * std::sin(kTau * Turns(wobble, i));
+        float s = std::sin(kTau * Turns(squeal[0], i) + 3.0f * vibrato);
+        s += 0.6f * std::sin(kTau * Turns(squeal[1], i) + 4.0f * vibrato);
+        s += 0.3f * std::sin(kTau * Turns(squeal[2], i) - 2.0f * vibrato);
+        mono[i] = 0.6f * s + 1.5f * hiss[i];
+    }
+    return Normalised(std::move(mono), 0.7f);
+}
+
+std::vector<float> Wind() {
+    constexpr float kSeconds = 2.0f;
+    const std::size_t frames = Frames(kSeconds);
+    std::vector<float> low = LoopedNoise(frames, 400.0f, 13u);
+    const std::vector<float> high = LoopedNoise(frames, 1800.0f, 17u);
+    const float gust = Cycles(0.5f, kSeconds);
+    for (std::size_t i = 0; i < frames; ++i) {
+        low[i] = low[i] * (0.8f + 0.2f * std::sin(kTau * Turns(gust, i))) + 0.3f * high[i];
+    }
+    return Normalised(std::move(low), 0.7f);
+}
+
+std::vector<float> RoadRoar() {
+    const std::size_t frames = Frames(1.0f);
+    std::vector<float> rumble = LoopedNoise(frames, 160.0f, 19u);
+    const std::vector<float> texture = LoopedNoise(frames, 900.0f, 23u);
+    for (std::size_t i = 0; i < frames; ++i) {
+        rumble[i] += 0.15f * texture[i];
+    }
+    return Normalised(std::move(rumble), 0.7f);
 }
 
 } // namespace kit::sound::recipe

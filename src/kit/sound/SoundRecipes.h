@@ -2,7 +2,20 @@
 
 #include <vector>
 
-namespace kit::sound::recipe {
+namespace kit::sound {
+
+/// How an engine fires, which gives each car its own voice.
+struct EngineLayout {
+    int cylinders = 4;
+    /// 0: evenly spaced firing (an inline four); towards 1 an uneven, burbling beat.
+    float unevenness = 0.0f;
+    /// 0: soft and round; towards 1 harsh (more upper harmonics).
+    float rasp = 0.3f;
+
+    bool operator==(const EngineLayout&) const = default;
+};
+
+namespace recipe {
 
 /// The game's sounds, made from oscillators and filtered noise (nothing is read from files):
 /// mono samples at the engine's sample rate, each within [-1, 1], each in a few milliseconds.
@@ -23,4 +36,23 @@ std::vector<float> Refusal();
 /// The town around the player: traffic hum with distant birds, eight seconds (loops).
 std::vector<float> TownAmbience();
 
-} // namespace kit::sound::recipe
+/// The engine speed `EngineAt` is made at for `rpm`: the nearest at which a second holds a whole
+/// number of engine cycles, so that the loop closes on itself. A source plays the layer at
+/// pitch rpm' / EngineLayerRpm(rpm) to sound at rpm'.
+float EngineLayerRpm(float rpm);
+/// One second of engine at `EngineLayerRpm(rpm)` (loops): harmonics of the firing frequency,
+/// the crank orders of an uneven engine, and combustion noise pulsing with the firing.
+std::vector<float> EngineAt(const EngineLayout& layout, float rpm);
+/// Intake and exhaust roar pulsing at the firing rate of `kEngineLoadRpm` (loops): heard over
+/// the engine as the throttle opens.
+inline constexpr float kEngineLoadRpm = 3000.0f;
+std::vector<float> EngineLoad(const EngineLayout& layout);
+/// A tyre sliding on asphalt: a wavering squeal over hiss (loops).
+std::vector<float> TyreScreech();
+/// Rushing air, two seconds (loops).
+std::vector<float> Wind();
+/// Tyres rolling on the road: a low rumble (loops).
+std::vector<float> RoadRoar();
+
+} // namespace recipe
+} // namespace kit::sound

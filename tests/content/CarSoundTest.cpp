@@ -1,0 +1,84 @@
+// The player's car heard through OpenAL Soft's loopback mix while the playtest driver drives it
+// in free ride: the engine idles, pitches up under throttle, the tyres screech through a
+// handbrake turn, and the pause menu silences it all.
+
+#include "LobbyPlayFixture.h"
+
+#include "engine/audio/OpenAlOutput.h"
+#include "engine/audio/RecordedSound.h"
+#include "engine/runtime/Engine.h"
+#include "kit/vehicle/VehicleController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace content::test {
+namespace {
+
+class CarSoundPlay : public LobbyPlay {
+protected:
+    void SetUp() override {
+        LobbyPlay::SetUp();
+        Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
+        Listen("load 1\nwait 1\n");
+    }
+
+    // The sound of `script` played. Every script ends the game's session, and the output with
+    // it, so each gets an output of its own.
+    engine::test::RecordedSound Listen(const std::string& script) {
+        heard_.Clear();
+        auto output = engine::OpenAlOutput::OpenLoopback(engine().log(), heard_.Sink());
+        EXPECT_NE(output, nullptr);
+        engine().SetAudioOutput(std::move(output));
+        Play(script);
+        return heard_;
+    }
+
+    // The screech's lowest partial wavers a few hertz either side of 1150 Hz.
+    static double Squeal(const engine::test::RecordedSound& sound) {
+        double level = 0.0;
+        for (double hertz = 1130.0; hertz <= 1170.0; hertz += 2.0) {
+            level += sound.LevelAt(hertz);
+        }
+        return level;
+    }
+
+    float Rpm() { return kit::vehicle::VehicleController::Active(engine())->engineRpm(); }
+
+    engine::test::RecordedSound heard_;
+};
+
+TEST_F(CarSoundPlay, TheEngineIdlesQuietlyAndPitchesUpUnderThrottle) {
+    const float idleRpm = Rpm();
+    const engine::test::RecordedSound idle = Listen("wait 0.5\n");
+    EXPECT_GT(idle.Rms(), 0.003) << "the engine idles";
+
+    Play("axis pad-throttle 1\nwait 1.5\n");
+    const float revvedRpm = Rpm();
+    const engine::test::RecordedSound revved = Listen("wait 0.3\n");
+    ASSERT_GT(revvedRpm, 1.5f * idleRpm);
+    EXPECT_GT(revved.Rms(), 1.5 * idle.Rms()) << "louder with the throttle open";
+    // The firing frequency of a four-cylinder four-stroke is rpm / 30: each sound carries its
+    // own engine speed's, and not the other's.
+    const double idleFiring = static_cast<double>(idleRpm) / 30.0;
+    const double revvedFiring = static_cast<double>(revvedRpm) / 30.0;
+    EXPECT_GT(idle.LevelAt(idleFiring), 2.0 * revved.LevelAt(idleFiring));
+    EXPECT_GT(revved.LevelAt(revvedFiring), 2.0 * idle.LevelAt(revvedFiring));
+    EXPECT_LE(revved.Peak(), 0.99) << "no clipping";
+}
+
+TEST_F(CarSoundPlay, AHandbrakeTurnScreechesAndThePauseMenuSilences) {
+    const double squealBefore = Squeal(Listen("wait 0.3\n"));
+    Play("axis pad-throttle 1\nwait 4\n"
+         "axis pad-throttle 0\naxis pad-steer 1\naxis pad-handbrake 1\nwait 0.4\n");
+    const engine::test::RecordedSound sliding = Listen("wait 0.5\n");
+    EXPECT_GT(Squeal(sliding), 3.0 * squealBefore) << "the squeal of the tyres";
+
+    Play("press Canvas/PauseButton\nframes 2\n");
+    EXPECT_LT(Listen("wait 0.5\n").Rms(), 1e-4);
+}
+
+} // namespace
+} // namespace content::test
