@@ -6,7 +6,7 @@
 #include "content/cars/CarCatalogue.h"
 #include "content/cars/CarHandling.h"
 #include "content/cars/CarHandlingGround.h"
-#include "kit/vehicle/CarSpec.h"
+#include "kit/vehicle/CarData.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "game/garage/VehicleLoader.h"
 #include "game/hud/ChassisBox.h"
 #include "game/state/SavedKeys.h"
-#include "kit/vehicle/VehicleSpec.h"
+#include "kit/vehicle/VehicleData.h"
 
 #include <gtest/gtest.h>
 
@@ -118,18 +118,18 @@ TEST(CarCatalogue, ABrokenDataSheetRefusesItsCarAndTheLoaderFallsBackToTheDefaul
     struct Case {
         int car;
         const char* field;
-        void (*spoil)(kit::vehicle::CarSpec&);
+        void (*spoil)(kit::vehicle::CarData&);
     };
     const Case cases[] = {
-        {3, "mass", [](kit::vehicle::CarSpec& s) { s.mass = 0.0f; }},
-        {5, "peakTorque", [](kit::vehicle::CarSpec& s) { s.peakTorque = std::nanf(""); }},
-        {9, "gears", [](kit::vehicle::CarSpec& s) { s.gears.clear(); }},
+        {3, "mass", [](kit::vehicle::CarData& s) { s.mass = 0.0f; }},
+        {5, "peakTorque", [](kit::vehicle::CarData& s) { s.peakTorque = std::nanf(""); }},
+        {9, "gears", [](kit::vehicle::CarData& s) { s.gears.clear(); }},
     };
     for (const Case& c : cases) {
         const std::string name(Cars()[static_cast<std::size_t>(c.car)].name);
         SCOPED_TRACE(name + " without a valid " + c.field);
         engine::Engine engine({.echoLog = false});
-        std::vector<kit::vehicle::CarSpec> sheets = CarHandlings();
+        std::vector<kit::vehicle::CarData> sheets = CarHandlings();
         c.spoil(sheets[static_cast<std::size_t>(c.car)]);
         RegisterCarTemplates(engine, sheets);
         game::state::Write(engine.prefs(), game::state::CarID, c.car);
@@ -143,7 +143,7 @@ TEST(CarCatalogue, ABrokenDataSheetRefusesItsCarAndTheLoaderFallsBackToTheDefaul
         const engine::GameObject* car = engine.FindWithTag("Player");
         ASSERT_NE(car, nullptr);
         EXPECT_EQ(car->name(), std::string(Cars().front().name));
-        EXPECT_NE(car->GetComponent<kit::vehicle::VehicleSpec>(), nullptr);
+        EXPECT_NE(car->GetComponent<kit::vehicle::VehicleData>(), nullptr);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "game/garage/ColorLoader.h"
 #include "game/hud/ChassisBox.h"
 #include "kit/TagsAndLayers.h"
-#include "kit/vehicle/VehicleSpec.h"
+#include "kit/vehicle/VehicleData.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -239,7 +239,7 @@ const std::vector<CarModel> kCars = {
 // and the tuning content (wheels, parts, tuning profile). The wheels are 1 unit across and stand
 // on the ground.
 engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& model,
-                             const CarTuning& tuning, const kit::vehicle::CarSpec& handling,
+                             const CarTuning& tuning, const kit::vehicle::CarData& handling,
                              const CarPaint& paint, const SharedMaterials& shared) {
     // A car whose data sheet cannot drive is not built: its loader falls back to the default
     // car, as for a template that is missing.
@@ -283,7 +283,7 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
     palette->CarID = std::to_string(index);
 
     BuildTuning(engine, *car, model, tuning, paint, shared);
-    car->AddComponent<kit::vehicle::VehicleSpec>()->spec = handling;
+    car->AddComponent<kit::vehicle::VehicleData>()->data = handling;
     return car;
 }
 
@@ -345,7 +345,7 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine) {
 }
 
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
-                                           const std::vector<kit::vehicle::CarSpec>& handlings) {
+                                           const std::vector<kit::vehicle::CarData>& handlings) {
     const SharedMaterials shared = MakeSharedMaterials();
     std::vector<CarPaint> paints;
     paints.reserve(kCars.size());
@@ -357,8 +357,8 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
         static const CarTuning kPlain{{0}, 1, 1, {}};
         const CarTuning& tuning = i < tunings.size() ? tunings[i] : kPlain;
         // Likewise a car missing from the handling table drives on the default sheet.
-        const kit::vehicle::CarSpec handling =
-            i < handlings.size() ? handlings[i] : kit::vehicle::CarSpec{};
+        const kit::vehicle::CarData handling =
+            i < handlings.size() ? handlings[i] : kit::vehicle::CarData{};
         const CarPaint paint = MakeCarPaint(model, tuning);
         paints.push_back(paint);
         engine.resources().Register(std::string(model.path), [i, &model, &tuning, handling, paint,

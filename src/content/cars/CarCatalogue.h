@@ -2,7 +2,7 @@
 
 #include "content/cars/BodyShape.h"
 #include "engine/render/Color.h"
-#include "kit/vehicle/CarSpec.h"
+#include "kit/vehicle/CarData.h"
 
 #include <memory>
 #include <string>
@@ -73,6 +73,6 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine);
 /// is refused as it is built: an error line names the car and the field, and loading the
 /// template gives no object.
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
-                                           const std::vector<kit::vehicle::CarSpec>& handlings);
+                                           const std::vector<kit::vehicle::CarData>& handlings);
 
 } // namespace content::cars

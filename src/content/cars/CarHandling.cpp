@@ -6,7 +6,7 @@ namespace content::cars {
 
 namespace {
 
-using kit::vehicle::CarSpec;
+using kit::vehicle::CarData;
 using kit::vehicle::DriveLayout;
 
 // Every car wears summer tyres: snow takes most of their grip. The super- and hypercars' softer,
@@ -18,7 +18,7 @@ constexpr float kSemiSlick = 2.3f;
 // cars (11-15), supercars (16, 17 and the gift car 21), hypercars (18-20). Final drives put the
 // redline in top gear a little past the drag-limited top speed; dampers sit near a third of
 // critical in bump and at critical in rebound.
-const std::vector<CarSpec> kHandlings = {
+const std::vector<CarData> kHandlings = {
     // mass kg, centre of mass height and lead m, peak torque N·m, redline rpm, gears, final drive,
     // drive; tyre grip, width m, slippery-road exponent; brake torque N·m, front bias; spring
     // N/m, bump and rebound damping N·s/m; anti-roll front and rear N/m; lock deg; drag area m²
@@ -269,7 +269,7 @@ const std::vector<CarSpec> kHandlings = {
 
 } // namespace
 
-const std::vector<CarSpec>& CarHandlings() {
+const std::vector<CarData>& CarHandlings() {
     return kHandlings;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Services.h"
 #include "engine/runtime/Time.h"
-#include "kit/vehicle/VehicleSpec.h"
+#include "kit/vehicle/VehicleData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,8 +375,8 @@ void VehicleController::Configure() {
         w.mountBase = car.rotation().Inverse() * mount->rotation();
         wheels_.push_back(std::move(w));
     }
-    if (const auto* sheet = gameObject().GetComponent<VehicleSpec>()) {
-        ApplySpec(sheet->spec);
+    if (const auto* sheet = gameObject().GetComponent<VehicleData>()) {
+        ApplyData(sheet->data);
     }
     drivetrain_ = Drivetrain(setup.engine, setup.gearbox);
     groundedPosition_ = body_->position();
@@ -385,19 +385,19 @@ void VehicleController::Configure() {
     ResolveWheelGeometry();
 }
 
-void VehicleController::ApplySpec(const CarSpec& spec) {
-    if (const std::optional<std::string> field = InvalidField(spec)) {
+void VehicleController::ApplyData(const CarData& data) {
+    if (const std::optional<std::string> field = InvalidField(data)) {
         log().Error("VehicleController on '" + gameObject().name() + "': its data sheet's " +
                     *field + " cannot make a car; it drives on its own setup");
         return;
     }
     const float radius = setup.wheel.radius;
-    setup = MakeSetup(spec, setup);
+    setup = MakeSetup(data, setup);
     setup.wheel.radius = radius;
     for (Wheel& w : wheels_) {
         const bool front = w.steer && !w.handbrake;
         w.drive =
-            spec.drive == DriveLayout::AllWheel || (front == (spec.drive == DriveLayout::Front));
+            data.drive == DriveLayout::AllWheel || (front == (data.drive == DriveLayout::Front));
     }
     // The sheet's centre of mass is measured from the ground under the middle of the wheelbase;
     // the body's is in its own frame, whose origin may sit anywhere.
@@ -420,8 +420,8 @@ void VehicleController::ApplySpec(const CarSpec& spec) {
             ? 0.5f * (frontZ / static_cast<float>(fronts) + rearZ / static_cast<float>(rears))
             : 0.0f;
     engine::Rigidbody& body = *body_;
-    body.SetMass(spec.mass);
-    body.SetCenterOfMass({0.0f, lowest + spec.comHeight, middle + spec.comAhead});
+    body.SetMass(data.mass);
+    body.SetCenterOfMass({0.0f, lowest + data.comHeight, middle + data.comAhead});
 }
 
 void VehicleController::ResolveWheelGeometry() {

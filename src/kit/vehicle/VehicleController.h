@@ -6,7 +6,7 @@
 #include "engine/object/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Event.h"
-#include "kit/vehicle/CarSpec.h"
+#include "kit/vehicle/CarData.h"
 #include "kit/vehicle/Drivetrain.h"
 #include "kit/vehicle/TyreModel.h"
 #include "kit/vehicle/VehicleInput.h"
@@ -174,7 +174,7 @@ private:
     struct Body;
 
     void Configure();
-    void ApplySpec(const CarSpec& spec);
+    void ApplyData(const CarData& data);
     void ResolveWheelGeometry();
     void UpdatePedals(float dt);
     void UpdateSteering(float dt, const Body& body);

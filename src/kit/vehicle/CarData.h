@@ -14,7 +14,7 @@ enum class DriveLayout { Front, Rear, AllWheel };
 /// The figures that make one model of car drive as it does, as a data sheet gives them: one row
 /// of a car table. `MakeSetup` turns them into the controller's setup; the chassis' mass and
 /// centre of mass go on its rigid body.
-struct CarSpec {
+struct CarData {
     /// Kerb mass, kg.
     float mass = 1300.0f;
     /// Centre of mass above the ground at rest, metres, and ahead of the middle of the
@@ -54,19 +54,19 @@ struct CarSpec {
     float dragArea = 0.66f;
 };
 
-/// The name of the first field of `spec` that cannot make a car (a mass, height, torque, ratio,
+/// The name of the first field of `data` that cannot make a car (a mass, height, torque, ratio,
 /// grip or rate that is not a finite positive number, no gears at all, a share outside 0..1),
 /// or none when every field can.
-std::optional<std::string> InvalidField(const CarSpec& spec);
+std::optional<std::string> InvalidField(const CarData& data);
 
-/// The controller's setup for `spec`, built on `base` (its wheel size and what the sheet does
-/// not cover stay as they are). `spec` must be valid (see `InvalidField`).
-VehicleSetup MakeSetup(const CarSpec& spec, VehicleSetup base = {});
+/// The controller's setup for `data`, built on `base` (its wheel size and what the sheet does
+/// not cover stay as they are). `data` must be valid (see `InvalidField`).
+VehicleSetup MakeSetup(const CarData& data, VehicleSetup base = {});
 
-/// The full-throttle torque curve of `spec` (rpm, N·m).
-std::vector<std::pair<float, float>> TorqueCurve(const CarSpec& spec);
+/// The full-throttle torque curve of `data` (rpm, N·m).
+std::vector<std::pair<float, float>> TorqueCurve(const CarData& data);
 
 /// The engine's peak power, kW.
-float PeakPowerKw(const CarSpec& spec);
+float PeakPowerKw(const CarData& data);
 
 } // namespace kit::vehicle
