@@ -1,7 +1,6 @@
 #include "content/cars/CarCockpit.h"
 
 #include "content/cars/CarCatalogue.h"
-#include "content/cars/CarTuning.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
