@@ -54,9 +54,10 @@ engine::Transform& Frame(engine::Engine& engine, engine::Transform& parent, std:
     return node->transform();
 }
 
-void Part(engine::Engine& engine, engine::Transform& parent, std::string name,
-          std::string_view mesh, const MaterialRef& material, const Vector3& position,
-          const Vector3& size, const Quaternion& rotation = Quaternion::Identity) {
+engine::MeshRenderer& Part(engine::Engine& engine, engine::Transform& parent, std::string name,
+                           std::string_view mesh, const MaterialRef& material,
+                           const Vector3& position, const Vector3& size,
+                           const Quaternion& rotation = Quaternion::Identity) {
     engine::Transform& node = Frame(engine, parent, std::move(name), position, rotation);
     node.SetLocalScale(size);
     auto* renderer = node.gameObject().AddComponent<engine::MeshRenderer>();
@@ -64,6 +65,7 @@ void Part(engine::Engine& engine, engine::Transform& parent, std::string name,
     renderer->SetSharedMaterial(material);
     // Inside the body, in its shadow already.
     renderer->SetCastShadows(false);
+    return *renderer;
 }
 
 // A box from `a` to `b` (a pillar), `across` thick sideways and `deep` thick the other way.
@@ -80,13 +82,12 @@ void Strut(engine::Engine& engine, engine::Transform& parent, std::string name,
 engine::Transform& Dial(engine::Engine& engine, engine::Transform& gauges, const std::string& name,
                         float x, float m, const CockpitLook& look) {
     const float r = kDialRadius * m;
-    const Quaternion face = Quaternion::Euler(90.0f, 0.0f, 0.0f);
-    Part(engine, gauges, name + "Face", "disc", look.dialFace, {x, 0.0f, 0.0f},
-         {2.0f * r, 1.0f, 2.0f * r}, face);
-    // The unit torus's centre line has a radius of 0.4 and its tube 0.1.
-    const float ring = (r + 0.004f * m) / 0.4f;
-    Part(engine, gauges, name + "Rim", "torus", look.chrome, {x, 0.0f, -0.002f * m},
-         {ring, 0.05f * ring, ring}, face);
+    Part(engine, gauges, name + "Face", "dial-face", look.dialFace, {x, 0.0f, 0.0f},
+         {2.0f * r, 2.0f * r, 1.0f})
+        .SetSharedMaterials({look.dialFace, look.marks});
+    // A bright edge round the face: a thin disc of metal just behind it, a little wider.
+    Part(engine, gauges, name + "Rim", "cylinder", look.chrome, {x, 0.0f, 0.006f * m},
+         {0.01f * m, 2.2f * r, 2.2f * r}, Quaternion::Euler(0.0f, 90.0f, 0.0f));
     engine::Transform& pivot =
         Frame(engine, gauges, name + "Needle", {x, 0.0f, -0.004f * m}, Quaternion::Identity);
     const float length = 0.85f * r;
@@ -154,6 +155,7 @@ CockpitLook MakeCockpitLook() {
         Make("Cockpit Seats", {0.13f, 0.12f, 0.12f}, cloth),
         // Lit from behind, so the dials read in a dark cabin.
         Make("Cockpit Dial", {0.02f, 0.02f, 0.03f}, plastic, {0.05f, 0.06f, 0.09f}),
+        Make("Cockpit Dial Marks", {0.85f, 0.85f, 0.82f}, plastic, {0.5f, 0.5f, 0.48f}),
         Make("Cockpit Needle", {1.0f, 0.35f, 0.05f}, plastic, {0.9f, 0.3f, 0.04f}),
         Make("Cockpit Chrome", {0.75f, 0.75f, 0.78f}, {1.0f, 0.25f, 0.0f}),
         Make("Cockpit Wheel", {0.035f, 0.035f, 0.035f}, {0.0f, 0.65f, 0.0f}),
@@ -237,8 +239,14 @@ void BuildCockpit(engine::Engine& engine, engine::GameObject& root, const BodySh
              {0.0f, roof - 0.05f * m, 0.5f * (zTop + zRear)},
              {2.0f * pillarTop, 0.03f * m, std::max(zTop - zRear, 0.1f * m)});
     }
-    Part(engine, inside, "Mirror", "box", look.chrome, {0.0f, roof - 0.16f * m, zTop - 0.08f * m},
+    // The mirror, turned toward the driver.
+    engine::Transform& mirror =
+        Frame(engine, inside, "Mirror", {0.0f, roof - 0.16f * m, zTop - 0.08f * m},
+              Quaternion::Euler(0.0f, 18.0f, 0.0f));
+    Part(engine, mirror, "Housing", "box", look.dash, Vector3::Zero,
          {0.24f * m, 0.07f * m, 0.025f * m});
+    Part(engine, mirror, "Glass", "box", look.chrome, {0.0f, 0.0f, -0.0135f * m},
+         {0.22f * m, 0.055f * m, 0.003f * m});
 
     // The centre console between the seats; the body lines the cabin's well itself.
     const float cardHalf = atEye.halfWidth - 0.07f * m;

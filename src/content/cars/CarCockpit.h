@@ -33,6 +33,7 @@ struct CockpitLook {
     std::shared_ptr<engine::Material> headliner;
     std::shared_ptr<engine::Material> seats;
     std::shared_ptr<engine::Material> dialFace;
+    std::shared_ptr<engine::Material> marks;
     std::shared_ptr<engine::Material> needle;
     std::shared_ptr<engine::Material> chrome;
     std::shared_ptr<engine::Material> wheel;
