@@ -26,6 +26,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "game/ads/ManagerForAds.h"
+#include "game/hud/PhotoShutter.h"
 #include "kit/traffic/Autopilot.h"
 #include "kit/traffic/TrafficSystem.h"
 #include "kit/vehicle/VehicleController.h"
@@ -382,6 +383,17 @@ private:
         if (!window_->Screenshot(c.file, whyNot)) {
             ScriptError("cannot take the screenshot " + c.file + ": " + whyNot);
         }
+    }
+
+    // The shutter as the photo panel's button presses it; the window takes the picture at the
+    // end of the frame this runs, and headless the shutter says that it cannot.
+    void Do(const command::Photo&) {
+        auto* shutter = engine_.FindObjectOfType<game::PhotoShutter>();
+        if (shutter == nullptr) {
+            ScriptError("cannot take a photo: this scene has no photo shutter");
+        }
+        shutter->TakePhoto();
+        Frame();
     }
 
     // ---- Ads ----

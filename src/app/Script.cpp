@@ -409,6 +409,7 @@ const std::vector<Verb>& Verbs() {
          }},
         {"screenshot", "screenshot FILE",
          [](Args& a) -> Action { return Screenshot{a.Word("FILE")}; }},
+        {"photo", "photo", [](Args&) -> Action { return Photo{}; }},
         {"ad", "ad complete|close",
          [](Args& a) -> Action {
              return Ad{a.Choice("complete|close", {"complete", "close"}) == 0};

@@ -178,10 +178,15 @@ struct Screenshot {
     bool operator==(const Screenshot&) const = default;
 };
 
+/// Presses the photo shutter of the scene (its `game::PhotoShutter`).
+struct Photo {
+    bool operator==(const Photo&) const = default;
+};
+
 using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
                             Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
                             ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog,
-                            ExpectNear, Ad, Click, Screenshot, Autopilot, Place>;
+                            ExpectNear, Ad, Click, Screenshot, Photo, Autopilot, Place>;
 
 } // namespace command
 

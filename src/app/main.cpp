@@ -78,6 +78,7 @@ struct Run {
     bool stats = false;
     bool interactive = false; // neither a script nor a frame count: play until the window closes
     std::string screenshot;   // empty: none
+    std::string photoDir;     // empty: the player's pictures folder
 };
 
 #ifdef SERPENTINE_WINDOW_PROGRAM
@@ -114,6 +115,7 @@ std::optional<int> NoWindow(const std::string& why, const Run& run) {
 std::optional<int> RunInWindow(app::Game& game, const app::Script& script, const Run& run) {
     app::window::WindowOptions options;
     options.stats = run.stats;
+    options.photoDir = run.photoDir;
     app::window::GameWindow::Opened opened = app::window::GameWindow::Open(game.engine(), options);
     if (opened.window == nullptr) {
         if (opened.failure == app::window::GameWindow::Failure::NoDisplay &&
@@ -182,6 +184,11 @@ int main(int argc, char** argv) {
                        "Write what the listener hears, mixed, to a 48 kHz WAV file (game time; "
                        "no sound device is used)")
             ->option_text("FILE.wav");
+    auto* photoDirOption =
+        cli.add_option("--photo-dir", run.photoDir,
+                       "Folder the photo shutter saves pictures to (default: "
+                       "$XDG_PICTURES_DIR/Serpentine, else ~/Pictures/Serpentine)")
+            ->option_text("DIR");
     cli.add_flag("--stats", run.stats,
                  "Report the window's frame times on standard error every few seconds");
     auto* seedOption =
@@ -233,6 +240,11 @@ int main(int argc, char** argv) {
     // taken as one, the run would write into the player's own saved game.
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         std::cerr << "serpentine: --data-dir: the folder name is empty; name a folder, or leave "
+                     "the option out for the default one\n";
+        return app::kExitScriptError;
+    }
+    if (photoDirOption->count() > 0 && run.photoDir.empty()) {
+        std::cerr << "serpentine: --photo-dir: the folder name is empty; name a folder, or leave "
                      "the option out for the default one\n";
         return app::kExitScriptError;
     }

@@ -19,6 +19,9 @@ inline constexpr std::string_view kBack = "Back";
 inline constexpr std::string_view kAds = "ADS";
 /// The object carrying the free-look camera.
 inline constexpr std::string_view kFreeLookCamera = "CM";
+/// The cockpit camera's object: the interior of the player's car is drawn only while it is the
+/// main camera.
+inline constexpr std::string_view kFpsCamera = "FPS_camera";
 /// The tuning garage's camera object.
 inline constexpr std::string_view kGarageCamera = "GGG";
 /// A parking level's manager object.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -202,6 +203,46 @@ struct Loft {
     }
 };
 
+// A quad seen from the side `n` points to, whichever way its corners run.
+void Facing(MeshBuilder& b, const Vector3& a, Vector3 c, const Vector3& d, Vector3 e,
+            const Vector3& n) {
+    if (Vector3::Dot(Vector3::Cross(c - a, d - a), n) < 0.0f) {
+        std::swap(c, e);
+    }
+    Plate(b, a, c, d, e, n);
+}
+
+// Where the deck of a full-detail closed body opens into the cabin: under the glasshouse,
+// between the rear window's base and the windscreen's, or on an open car from behind the seats.
+// Traffic keeps its deck (its glass is opaque).
+struct CabinOpening {
+    float from = 0.0f;
+    float to = 0.0f;
+    float floor = 0.0f;
+
+    static CabinOpening Of(const Loft& loft) {
+        const BodyShape& shape = loft.shape;
+        if (loft.detail != BodyDetail::Full) {
+            return {};
+        }
+        // An open car's cockpit reaches back behind the seats, into its rear deck.
+        const float from = shape.openTop() ? shape.DriverEye().z - 1.0f : shape.glassRear() + 0.05f;
+        const float to = shape.glassFront() - 0.1f;
+        return {from, to, shape.At(0.5f * (from + to)).bottom + 0.1f};
+    }
+    bool Holds(float z) const { return z > from && z < to; }
+};
+
+// One side of the cabin's well between two stations: from the deck's edge down to the floor,
+// facing in, and the floor from there to the middle.
+void CabinWell(MeshBuilder& b, const Vector3& edgeS, const Vector3& edgeT, float floor,
+               float side) {
+    const Vector3 in{-side, 0.0f, 0.0f};
+    Facing(b, edgeS, edgeT, {edgeT.x, floor, edgeT.z}, {edgeS.x, floor, edgeS.z}, in);
+    Facing(b, {edgeS.x, floor, edgeS.z}, {edgeT.x, floor, edgeT.z}, {0.0f, floor, edgeT.z},
+           {0.0f, floor, edgeS.z}, Vector3::Up);
+}
+
 void LoftBody(const Loft& loft, Sinks& sinks) {
     const BodyShape& shape = loft.shape;
     const std::vector<float> stations = shape.Stations(loft.detail);
@@ -218,6 +259,8 @@ void LoftBody(const Loft& loft, Sinks& sinks) {
         return s.z <= glassFrom + 1e-3f && s.z >= glassTo - 1e-3f;
     };
 
+    const CabinOpening cabin = CabinOpening::Of(loft);
+    std::pair<float, float> opened{1e9f, -1e9f};
     for (const float side : {-1.0f, 1.0f}) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const BodySection& s = sections[i];
@@ -235,6 +278,16 @@ void LoftBody(const Loft& loft, Sinks& sinks) {
             for (int j = 0; j < 5; ++j) {
                 const auto jj = static_cast<std::size_t>(j);
                 const BodyPart owner = loft.LowerOwner(j, mid, side);
+                const bool deck = owner == BodyPart::Shell || (open && owner == BodyPart::Door5);
+                if (j == kTop && deck && cabin.Holds(mid)) {
+                    // The cabin is open under the glass: a well lined in trim, for the cockpit
+                    // to sit in.
+                    CabinWell(sinks.Of(BodyPart::Shell, 1), ringS[jj], ringT[jj], cabin.floor,
+                              side);
+                    opened.first = std::min(opened.first, s.z);
+                    opened.second = std::max(opened.second, t.z);
+                    continue;
+                }
                 Strip(sinks.Of(owner, 0), ringS[jj], ringS[jj + 1], ringT[jj], ringT[jj + 1],
                       ringT[jj] - ringB[jj], ringA[jj] - ringS[jj], axisS, axisT);
             }
@@ -264,6 +317,18 @@ void LoftBody(const Loft& loft, Sinks& sinks) {
                           gaxisS + Vector3{0, 9, 0}, gaxisT + Vector3{0, 9, 0});
                 }
             }
+        }
+    }
+
+    // The well's ends, where the deck goes on.
+    if (opened.first < opened.second) {
+        MeshBuilder& trim = sinks.Of(BodyPart::Shell, 1);
+        for (const auto& [z, facing] :
+             {std::pair{opened.first, Vector3::Forward}, std::pair{opened.second, Vector3::Back}}) {
+            const auto right = LowerRing(shape.At(z), 1.0f);
+            const Vector3& edge = right[kTop];
+            Facing(trim, {-edge.x, cabin.floor, z}, {edge.x, cabin.floor, z}, {edge.x, edge.y, z},
+                   {-edge.x, edge.y, z}, facing);
         }
     }
 
@@ -303,8 +368,9 @@ void Trim(const Loft& loft, MeshBuilder& b) {
     const float to = shape.glassFront() - 0.1f;
     const BodySection middle = shape.At(0.5f * (from + to));
     const float inner = middle.halfWidth - 0.2f;
-    // The cabin's floor and sides: without them the tinted glass would show the far side.
-    if (to > from) {
+    // The cabin's floor and sides: without them the tinted glass would show the far side. An
+    // opened cabin has its well instead.
+    if (to > from && CabinOpening::Of(loft).to <= CabinOpening::Of(loft).from) {
         Block(b, {-inner, middle.top - 0.5f, from}, {inner, middle.top - 0.02f, to});
     }
     const BodySection nose = shape.At(0.5f * shape.size().length);
@@ -325,12 +391,15 @@ void Trim(const Loft& loft, MeshBuilder& b) {
     if (loft.detail == BodyDetail::Lite) {
         return;
     }
-    // Front seats' backs, seen through the side windows.
+    // Front seats' backs, seen through the side windows: behind the driver's head, and behind
+    // the cockpit's own seats.
+    const engine::Vector3 eye = shape.DriverEye();
     for (const float side : {-1.0f, 1.0f}) {
-        const float z = 0.5f * (shape.roofFront() + shape.roofRear()) - 0.1f;
-        const float x = side * 0.45f * middle.halfWidth;
+        const float z = eye.z - 0.75f;
+        const float x = side * std::fabs(eye.x);
         Block(b, {x - 0.35f, middle.top - 0.1f, z - 0.08f},
-              {x + 0.35f, middle.top + 0.5f * (middle.roof - middle.top), z + 0.08f});
+              {x + 0.35f, std::min(eye.y - 0.2f, middle.top + 0.5f * (middle.roof - middle.top)),
+               z + 0.08f});
     }
     // The seams round each side door, a hair proud of the panel.
     for (const BodyPart door :

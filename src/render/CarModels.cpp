@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace render {
 
@@ -408,6 +409,53 @@ const std::vector<std::pair<std::string_view, std::function<MeshData()>>>& Wheel
     return models;
 }
 
+// ---- Cockpit ----------------------------------------------------------------------------------
+
+constexpr std::string_view kDialFace = "dial-face";
+
+// A triangle seen from -z (the driver's side of a dial), whichever way its corners run.
+void TowardDriver(MeshBuilder& b, const Vector3& p, Vector3 q, Vector3 r) {
+    const Vector3 n{0.0f, 0.0f, -1.0f};
+    if (Vector3::Cross(q - p, r - p).z > 0.0f) {
+        std::swap(q, r);
+    }
+    b.Triangle(b.Vertex(p, n), b.Vertex(q, n), b.Vertex(r, n));
+}
+
+// A dial's face in the xy plane, 1 across, facing -z: 0 the face, 1 eleven marks over the
+// 270 degrees a needle sweeps (from lower left round the top to lower right), every other one
+// longer, a hair in front of it.
+MeshData DialFace() {
+    MeshBuilder b;
+    constexpr int kSegments = 32;
+    const auto rim = [](float angle, float radius, float z) {
+        return Vector3{radius * std::cos(angle), radius * std::sin(angle), z};
+    };
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2.0f * engine::Mathf::Pi * static_cast<float>(i) / kSegments;
+        const float next = 2.0f * engine::Mathf::Pi * static_cast<float>(i + 1) / kSegments;
+        TowardDriver(b, Vector3::Zero, rim(a, 0.5f, 0.0f), rim(next, 0.5f, 0.0f));
+    }
+    b.EndSubMesh();
+    constexpr int kMarks = 11;
+    for (int i = 0; i < kMarks; ++i) {
+        // Clockwise from straight up, as the driver sees it.
+        const float clockwise =
+            (-135.0f + 270.0f * static_cast<float>(i) / (kMarks - 1)) * engine::Mathf::Deg2Rad;
+        const Vector3 out{std::sin(clockwise), std::cos(clockwise), 0.0f};
+        const Vector3 side{out.y, -out.x, 0.0f};
+        const float inner = i % 2 == 0 ? 0.33f : 0.39f;
+        const float half = i % 2 == 0 ? 0.018f : 0.012f;
+        const Vector3 front{0.0f, 0.0f, -0.004f};
+        const Vector3 a = out * inner - side * half + front;
+        const Vector3 c = out * 0.46f + side * half + front;
+        TowardDriver(b, a, out * 0.46f - side * half + front, c);
+        TowardDriver(b, a, c, out * inner + side * half + front);
+    }
+    b.EndSubMesh();
+    return b.Take();
+}
+
 MeshData RimMesh(const RimModel& rim) {
     MeshBuilder b;
     rim.face(b);
@@ -766,6 +814,9 @@ std::optional<MeshData> BuildCarModel(std::string_view name) {
     if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) {
         name = name.substr(slash + 1);
     }
+    if (name == kDialFace) {
+        return DialFace();
+    }
     for (const RimModel& rim : Rims()) {
         if (rim.name == name) {
             return RimMesh(rim);
@@ -788,7 +839,7 @@ std::optional<MeshData> BuildCarModel(std::string_view name) {
 }
 
 std::vector<std::string_view> CarModelNames() {
-    std::vector<std::string_view> names;
+    std::vector<std::string_view> names{kDialFace};
     for (const RimModel& rim : Rims()) {
         names.push_back(rim.name);
     }

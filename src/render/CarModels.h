@@ -18,6 +18,9 @@
 /// name: "Redstreak/spoiler-gtwing") fill the unit cube [-0.5, 0.5]^3 that the content scales to
 /// the part's box, front toward +z; one sub-mesh.
 ///
+/// "dial-face" is a cockpit dial 1 across in the xy plane, seen from -z: sub-mesh 0 the face, 1
+/// its marks over the 270 degrees its needle sweeps.
+///
 /// Car bodies ("body-<style>-<part>-<detail>-<size>", content/cars/BodyShape.h) are lofted from
 /// their body style fitted to the size the name carries (CarBodies.h).
 namespace render {

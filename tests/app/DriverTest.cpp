@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/hud/PhotoShutter.h"
 #include "kit/traffic/Autopilot.h"
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
@@ -520,6 +521,21 @@ TEST_F(DriverTest, HeadlessClicksHitTestTheSceneAndScreenshotsAreRefused) {
     const Outcome outcome = Play("screenshot shot.png");
     EXPECT_EQ(outcome.status, kExitScriptError);
     EXPECT_EQ(outcome.err, "t.tour:1: screenshot needs the window (this run is headless)\n");
+}
+
+TEST_F(DriverTest, HeadlessPhotosAreRefusedInOneLineAndTheScriptGoesOn) {
+    Outcome outcome = Play("photo");
+    EXPECT_EQ(outcome.status, kExitScriptError);
+    EXPECT_EQ(outcome.err, "t.tour:1: cannot take a photo: this scene has no photo shutter\n");
+
+    game_->engine().CreateObject("Shutter")->AddComponent<game::PhotoShutter>();
+    outcome = Play("photo\nkey p\nexpect log \"Photo: photos need the window\"\nframes 1\n");
+    EXPECT_EQ(outcome.status, kExitFinished) << outcome.err;
+    int refusals = 0;
+    for (const auto& line : game_->engine().log().Entries()) {
+        refusals += line.text.find("photos need the window") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 2) << "one line for the command, one for the key";
 }
 
 TEST_F(DriverTest, DrivesPlacesAndChecksPositions) {

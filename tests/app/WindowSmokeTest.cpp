@@ -186,6 +186,46 @@ TEST_F(WindowSmokeTest, PlaysTheLobbyWithRealInputAndPhotographsIt) {
     EXPECT_GT(ShareOfPixelsThatDiffer(car0, car1), 0.01);
 }
 
+// The shutter in a drive: the driver's photo command presses it, and the picture lands in the
+// photo folder, named by date and time, at the window's size, showing the scene without the
+// interface that a screenshot of the same frame shows over it.
+TEST_F(WindowSmokeTest, TheShutterSavesTheSceneWithoutTheInterface) {
+    if (!HaveXvfb()) {
+        GTEST_SKIP() << kNoXvfb;
+    }
+    const std::string file = Write("photo.tour", "set-pref SL int 1\n"
+                                                 "set-pref LoadingFlag1 int 1\n"
+                                                 "set-pref FirstRun int 3\n"
+                                                 "set-pref Car0 int 3\n"
+                                                 "load 1\n"
+                                                 "wait 0.5\n"
+                                                 "photo\n"
+                                                 "screenshot \"" +
+                                                     (dir_ / "screen.png").string() + "\"\n");
+    const std::filesystem::path folder = dir_ / "photos" / "Serpentine";
+    ASSERT_EQ(Run(Windowed("--script '" + file + "' --photo-dir '" + folder.string() + "'")), 0)
+        << Read("err");
+
+    std::vector<std::filesystem::path> photos;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        photos.push_back(entry.path());
+    }
+    ASSERT_EQ(photos.size(), 1u);
+    const std::string name = photos.front().filename().string();
+    EXPECT_TRUE(name.starts_with("Serpentine 20") && name.ends_with(".png") &&
+                name.size() == std::string("Serpentine 2026-12-25 12-34-56.png").size())
+        << name;
+    const Picture photo = Load(photos.front());
+    const Picture screen = Load(dir_ / "screen.png");
+    ASSERT_EQ(photo.width, kWidth);
+    ASSERT_EQ(photo.height, kHeight);
+    EXPECT_GT(DistinctColours(photo), 200u);
+    // The same frame: where the interface lies the two differ, elsewhere they agree.
+    const double differ = ShareOfPixelsThatDiffer(photo, screen);
+    EXPECT_GT(differ, 0.02);
+    EXPECT_LT(differ, 0.5);
+}
+
 TEST_F(WindowSmokeTest, AnEndMidScriptKeepsTheSavedGame) {
     if (!HaveXvfb()) {
         GTEST_SKIP() << kNoXvfb;

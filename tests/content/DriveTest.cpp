@@ -6,6 +6,7 @@
 #include "LobbyPlayFixture.h"
 
 #include "content/cars/CarCatalogue.h"
+#include "content/cars/CarCockpit.h"
 #include "content/driving/DrivingParts.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -14,11 +15,13 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "game/cameras/SmoothFollow.h"
 #include "game/garage/T_Rings.h"
 #include "game/hud/DrivableCar.h"
+#include "kit/TagsAndLayers.h"
 #include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
@@ -138,6 +141,50 @@ TEST_F(DrivePlay, TheChaseCameraLooksPastTrafficButNotThroughWalls) {
         engine().Destroy(obstacle);
         Play("frames 2\n");
     }
+}
+
+// Seen from a camera tagged as the cockpit's at the driver's eye, the car's interior shows and
+// follows the drive: the speedometer and rev counter leave their rest, and the wheel turns
+// clockwise as the car steers right. Back on the chase camera it is hidden again.
+TEST_F(DrivePlay, TheCockpitFollowsTheCarFromTheCockpitCameraOnly) {
+    LaunchWithStarterCar();
+    Play("load 1\nwait 1\n");
+    engine::GameObject* car = engine().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    engine::Transform* interior = car->transform().Find("Cockpit/Interior");
+    ASSERT_NE(interior, nullptr);
+    EXPECT_FALSE(interior->gameObject().activeSelf()) << "drawn under the chase camera";
+
+    engine::GameObject* eye = engine().CreateObject("FPS", &car->transform());
+    eye->SetTag(std::string(kit::tag::kFpsCamera));
+    eye->transform().SetLocalPosition(*cars::DriverEye(0));
+    eye->AddComponent<engine::Camera>();
+    engine::GameObject* chaseObject = engine().FindWithTag(engine::Camera::kMainCameraTag);
+    ASSERT_NE(chaseObject, nullptr);
+    auto* chase = chaseObject->GetComponent<engine::Camera>();
+    ASSERT_NE(chase, nullptr);
+    chase->SetEnabled(false);
+    std::string steerRight;
+    for (int i = 0; i < 20; ++i) {
+        steerRight += "key right\n";
+    }
+    Play(HoldUp(1.5f) + steerRight);
+    ASSERT_TRUE(interior->gameObject().activeSelf());
+    // Clockwise from straight up, as the driver sees it.
+    const auto clockwise = [&](const char* path) {
+        const engine::Transform* node = interior->Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        const engine::Vector3 up =
+            node != nullptr ? node->localRotation() * engine::Vector3::Up : engine::Vector3::Up;
+        return std::atan2(up.x, up.y) * engine::Mathf::Rad2Deg;
+    };
+    EXPECT_GT(clockwise("Gauges/SpeedNeedle"), -130.0f) << "the speed needle stayed at rest";
+    EXPECT_GT(clockwise("Gauges/RevNeedle"), -130.0f) << "the rev needle stayed at rest";
+    EXPECT_GT(clockwise("SteeringColumn/SteeringWheel"), 20.0f) << "the wheel did not turn right";
+
+    chase->SetEnabled(true);
+    Play("frames 1\n");
+    EXPECT_FALSE(interior->gameObject().activeSelf());
 }
 
 TEST_F(DrivePlay, HoldingTheOnScreenThrottleDrivesTheCarAndReleasingItLetsGo) {

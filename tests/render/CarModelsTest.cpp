@@ -46,8 +46,9 @@ std::string_view Family(std::string_view name) {
 
 TEST(RenderCarModels, EveryModelIsASoundMeshInsideItsBox) {
     const std::vector<std::string_view> names = render::CarModelNames();
-    // Rims, tyres (the five of the garage and the traffic's plain one), hub and brake, body parts.
-    EXPECT_EQ(names.size(), 14u + 6u + 2u + 53u);
+    // Rims, tyres (the five of the garage and the traffic's plain one), hub and brake, body
+    // parts, and the cockpit's dial.
+    EXPECT_EQ(names.size(), 14u + 6u + 2u + 53u + 1u);
     for (const std::string_view name : names) {
         SCOPED_TRACE(std::string(name));
         const std::optional<MeshData> mesh = render::BuildCarModel(name);
@@ -63,7 +64,7 @@ TEST(RenderCarModels, EveryModelIsASoundMeshInsideItsBox) {
             ASSERT_LE(std::fabs(v.position.z), limit.z + 1e-4f);
             ASSERT_NEAR(v.normal.Magnitude(), 1.0f, 1e-4f);
         }
-        EXPECT_EQ(mesh->subMeshes.size(), Family(name) == "rim" ? 2u : 1u);
+        EXPECT_EQ(mesh->subMeshes.size(), Family(name) == "rim" || name == "dial-face" ? 2u : 1u);
         std::size_t covered = 0;
         for (const render::SubMesh& sub : mesh->subMeshes) {
             EXPECT_GT(sub.indexCount, 0u);

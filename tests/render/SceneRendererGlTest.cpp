@@ -1,6 +1,8 @@
 // The renderer for real on a GL 3.3 context (Mesa's software rasteriser under Xvfb in CI):
 // a lit red box drawn into a 64x64 framebuffer and read back. Skipped where no display exists.
 
+#include "GlTestContext.h"
+
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -29,6 +31,8 @@
 
 namespace {
 
+using render::test::GlTestContext;
+
 constexpr int kSize = 64;
 
 struct Pixel {
@@ -37,45 +41,14 @@ struct Pixel {
 
 class RenderGl : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // The software GL driver keeps allocations of its own to the end of the process, in code
-        // the leak checker cannot unwind; its reports would not be about the renderer.
-        skipReason_ = "the GL driver is not checked under the address sanitizer";
-        return;
-#endif
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            skipReason_ = std::string("no display: ") + SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("render test", 0, 0, kSize, kSize,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
-        if (context_ == nullptr) {
-            skipReason_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
-        }
-    }
-
-    static void TearDownTestSuite() {
-        if (context_ != nullptr) {
-            SDL_GL_DeleteContext(context_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        context_ = nullptr;
-        window_ = nullptr;
-        SDL_Quit();
-    }
+    static void SetUpTestSuite() { gl_.Open(skipReason_); }
+    static void TearDownTestSuite() { gl_.Close(); }
 
     void SetUp() override {
-        if (context_ == nullptr) {
+        if (!gl_.open()) {
             GTEST_SKIP() << skipReason_;
         }
-        SDL_GL_MakeCurrent(window_, context_);
+        gl_.MakeCurrent();
         glGenRenderbuffers(1, &color_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
@@ -94,7 +67,7 @@ protected:
     }
 
     void TearDown() override {
-        if (context_ == nullptr) {
+        if (!gl_.open()) {
             return;
         }
         renderer_.Shutdown();
@@ -137,12 +110,8 @@ protected:
         return pixels[static_cast<std::size_t>(y * kSize + x)];
     }
 
-    static bool BoxRed(const Pixel& p) {
-        return p.r > 150 && p.g < 100 && p.b < 100;
-    }
-    static bool Backdrop(const Pixel& p) {
-        return p.b >= p.r;
-    }
+    static bool BoxRed(const Pixel& p) { return p.r > 150 && p.g < 100 && p.b < 100; }
+    static bool Backdrop(const Pixel& p) { return p.b >= p.r; }
 
     static int MaxSamples() {
         GLint max = 1;
@@ -150,8 +119,7 @@ protected:
         return max;
     }
 
-    static inline SDL_Window* window_ = nullptr;
-    static inline SDL_GLContext context_ = nullptr;
+    static inline GlTestContext gl_;
     static inline std::string skipReason_;
 
     engine::Engine engine_{{.echoLog = false}};
@@ -272,14 +240,14 @@ TEST_F(RenderGl, WithoutACameraTheFrameIsClearedAndNothingDrawn) {
 
 TEST_F(RenderGl, InitializeWithoutACurrentContextFailsWithAReason) {
     renderer_.Shutdown();
-    SDL_GL_MakeCurrent(window_, nullptr);
+    gl_.Release();
     render::SceneRenderer other;
     std::string error;
     EXPECT_FALSE(other.Initialize(&error));
     EXPECT_FALSE(other.initialized());
     EXPECT_THAT(error, ::testing::HasSubstr("OpenGL context"));
     other.Render(engine_, kSize, kSize); // does nothing, and does not crash
-    SDL_GL_MakeCurrent(window_, context_);
+    gl_.MakeCurrent();
 }
 
 } // namespace

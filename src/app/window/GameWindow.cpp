@@ -4,6 +4,7 @@
 #include "app/StopSignals.h"
 #include "app/window/DisplayCheck.h"
 #include "app/window/KeyNames.h"
+#include "app/window/PhotoFile.h"
 #include "app/window/ScreenshotFile.h"
 #include "app/window/UiLayout.h"
 #include "engine/input/Input.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/store/PrefStore.h"
+#include "game/hud/PhotoShutter.h"
 #include "game/state/SavedKeys.h"
 #include "render/SceneRenderer.h"
 
@@ -150,6 +152,10 @@ GameWindow::Opened GameWindow::Open(engine::Engine& engine, const WindowOptions&
     const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     engine.log().Info(std::string("Window: OpenGL ") + (version ? version : "?") + " on " +
                       (device ? device : "?"));
+    if (window->options_.photoDir.empty()) {
+        window->options_.photoDir = DefaultPhotoDir();
+    }
+    game::PhotoShutter::Desk(engine).window = true;
     return {std::move(window), Failure::None, {}};
 }
 
@@ -157,6 +163,7 @@ GameWindow::GameWindow(engine::Engine& engine, const WindowOptions& options)
     : engine_(engine), options_(options), pointer_(engine), gamepads_(engine.input()) {}
 
 GameWindow::~GameWindow() {
+    game::PhotoShutter::Desk(engine_) = {};
     if (imguiGl_) {
         ImGui_ImplOpenGL3_Shutdown();
     }
@@ -381,6 +388,10 @@ void GameWindow::Draw() {
     glViewport(0, 0, width, height);
     renderer_->Render(engine_, width, height);
     engine_.quality().SetAntiAliasingInUse(renderer_->frameStats().samples);
+    if (game::PhotoDesk& desk = game::PhotoShutter::Desk(engine_); desk.asked) {
+        desk.asked = false;
+        TakePhoto(width, height);
+    }
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -403,6 +414,8 @@ void GameWindow::Draw() {
     const int language = game::state::Read(engine_.prefs(), game::state::Language);
     painter_.PaintNotice(saveNotice_.Text(language, now), saveNotice_.Opacity(now), windowWidth,
                          windowHeight, *ImGui::GetForegroundDrawList());
+    painter_.PaintNotice(photoNotice_.Text(language, now), photoNotice_.Opacity(now), windowWidth,
+                         windowHeight, *ImGui::GetForegroundDrawList(), UiPainter::kLowerNotice);
     if (engine_.quality().effects().frameCounter && !frameCounter_.text().empty()) {
         // Top left, over everything, in the interface's own font.
         ImDrawList& list = *ImGui::GetForegroundDrawList();
@@ -469,6 +482,17 @@ bool GameWindow::Screenshot(const std::string& file, std::string& whyNot) {
         whyNot = "the window has no area";
         return false;
     }
+    const std::vector<unsigned char> image = ReadBackBuffer(width, height);
+    errno = 0;
+    if (stbi_write_png(file.c_str(), width, height, 3, image.data(), width * 3) == 0) {
+        whyNot = std::string("cannot write it") +
+                 (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string());
+        return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> GameWindow::ReadBackBuffer(int width, int height) const {
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     const std::size_t rows = static_cast<std::size_t>(height);
     std::vector<unsigned char> pixels(row * rows);
@@ -481,13 +505,38 @@ bool GameWindow::Screenshot(const std::string& file, std::string& whyNot) {
     for (std::size_t y = 0; y < rows; ++y) {
         std::memcpy(image.data() + y * row, pixels.data() + (rows - 1 - y) * row, row);
     }
-    errno = 0;
-    if (stbi_write_png(file.c_str(), width, height, 3, image.data(), static_cast<int>(row)) == 0) {
-        whyNot = std::string("cannot write it") +
-                 (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string());
-        return false;
+    return image;
+}
+
+void GameWindow::TakePhoto(int width, int height) {
+    PhotoOutcome outcome;
+    outcome.path = options_.photoDir;
+    std::vector<unsigned char> png;
+    if (width > 0 && height > 0) {
+        const std::vector<unsigned char> image = ReadBackBuffer(width, height);
+        const auto append = [](void* to, void* data, int size) {
+            auto* bytes = static_cast<unsigned char*>(data);
+            static_cast<std::vector<unsigned char>*>(to)->insert(
+                static_cast<std::vector<unsigned char>*>(to)->end(), bytes, bytes + size);
+        };
+        stbi_write_png_to_func(append, &png, width, height, 3, image.data(), width * 3);
     }
-    return true;
+    if (png.empty()) {
+        outcome.whyNot = "the window has no picture to save";
+    } else {
+        // The name is the player's local date and time, taken here in the window, never by the
+        // game, whose runs are repeatable.
+        const std::time_t now = std::chrono::system_clock::to_time_t(options_.wallClock());
+        std::tm local{};
+        localtime_r(&now, &local);
+        outcome = SavePhoto(options_.photoDir, local, png);
+    }
+    if (outcome.saved) {
+        engine_.log().Info("Photo: saved " + outcome.path.string());
+    } else {
+        engine_.log().Error("Photo: not saved: " + outcome.whyNot);
+    }
+    photoNotice_.Show(outcome, std::chrono::duration<double>(Clock::now() - opened_).count());
 }
 
 } // namespace app::window

@@ -4,15 +4,19 @@
 #include "app/window/FrameCounter.h"
 #include "app/window/FrameTimes.h"
 #include "app/window/GamepadReader.h"
+#include "app/window/PhotoNotice.h"
 #include "app/window/PointerRouter.h"
 #include "app/window/SaveNotice.h"
 #include "app/window/UiPainter.h"
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -37,6 +41,12 @@ struct WindowOptions {
     int height = 720;
     /// Writes the frame-time split to standard error every few seconds.
     bool stats = false;
+    /// Where the photo shutter's pictures go; empty: `DefaultPhotoDir()`.
+    std::filesystem::path photoDir;
+    /// The wall clock the photos are named by (the game itself never reads it).
+    std::function<std::chrono::system_clock::time_point()> wallClock = [] {
+        return std::chrono::system_clock::now();
+    };
 };
 
 /// The game's window: an SDL window with an OpenGL 3.3 core context, the scene drawn by the
@@ -84,8 +94,13 @@ private:
 
     void Handle(const SDL_Event& event);
     void ReleaseAllKeys();
-    /// Draws the scene and the interface into the back buffer.
+    /// Draws the scene and the interface into the back buffer; a photo asked for is taken
+    /// between the two.
     void Draw();
+    /// Saves the scene as drawn in the back buffer as a photo and tells the player where.
+    void TakePhoto(int width, int height);
+    /// The back buffer's pixels, RGB, rows top to bottom.
+    std::vector<unsigned char> ReadBackBuffer(int width, int height) const;
     ScreenMapping Mapping() const;
     void PaceFrame();
 
@@ -105,6 +120,7 @@ private:
     /// The swap interval last asked of SDL (vertical sync on or off).
     bool verticalSync_ = false;
     SaveNotice saveNotice_;
+    PhotoNotice photoNotice_;
 
     bool closed_ = false;
     std::set<std::string> heldKeys_;

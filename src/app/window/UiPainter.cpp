@@ -442,7 +442,7 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, const ScreenMappin
 }
 
 void UiPainter::PaintNotice(std::string_view text, float opacity, int width, int height,
-                            ImDrawList& list) const {
+                            ImDrawList& list, float topShare) const {
     if (text.empty() || !(opacity > 0.0f)) {
         return;
     }
@@ -458,7 +458,7 @@ void UiPainter::PaintNotice(std::string_view text, float opacity, int width, int
     const float padX = pixels;
     const float padY = 0.6f * pixels;
     const float left = 0.5f * (static_cast<float>(width) - size.x) - padX;
-    const float top = 0.04f * static_cast<float>(height);
+    const float top = topShare * static_cast<float>(height);
     const engine::Color band{0.08f, 0.08f, 0.1f, 0.85f};
     const engine::Color edge{0.95f, 0.62f, 0.2f, 1.0f};
     const ImVec2 min(left, top);

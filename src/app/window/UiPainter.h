@@ -37,10 +37,14 @@ public:
     void Paint(const std::vector<UiElement>& elements, const ScreenMapping& mapping,
                ImDrawList& list, const engine::GameObject* hovered) const;
 
+    /// Where a notice's band stands: its top edge as a share of the window's height.
+    static constexpr float kUpperNotice = 0.04f;
+    static constexpr float kLowerNotice = 0.16f;
+
     /// Draws `text` on a dark band across the top of a window of `width` x `height`, over the
     /// interface: a message from the game itself rather than from a scene. `opacity` fades it.
-    void PaintNotice(std::string_view text, float opacity, int width, int height,
-                     ImDrawList& list) const;
+    void PaintNotice(std::string_view text, float opacity, int width, int height, ImDrawList& list,
+                     float top = kUpperNotice) const;
 
 private:
     /// The baked font closest above `pixels`, else the largest.

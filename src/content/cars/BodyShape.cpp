@@ -537,6 +537,17 @@ std::array<BodyShape::Box, 2> BodyShape::Mirrors() const {
     return {{{{-x, s.top + 0.16f, z}, size}, {{x, s.top + 0.16f, z}, size}}};
 }
 
+engine::Vector3 BodyShape::DriverEye() const {
+    // A car unit is a little over half a metre: the head's room is about 24 cm, the eyes at
+    // least 20 cm over the belt and 75 cm behind the windscreen's base, and about 42 cm behind
+    // its top.
+    const float belt = At(glassFront()).top;
+    const float roof = size_.height;
+    const float y = std::max(std::min(roof - 0.44f, belt + 0.72f * (roof - belt)), belt + 0.36f);
+    const float z = std::min(roofFront() - 0.76f, glassFront() - 1.36f);
+    return {-0.42f * At(z).halfWidth, y, z};
+}
+
 std::optional<BodyHinge> BodyShape::Hinge(BodyPart part) const {
     // Front doors start behind the front arch; a two-door car's doors are long and end near the
     // roof's rear, a four-door car's split at the middle pillar and its rear doors end at the

@@ -1,6 +1,7 @@
 #include "content/cars/CarCatalogue.h"
 
 #include "content/cars/CarBody.h"
+#include "content/cars/CarCockpit.h"
 #include "content/cars/CarHandling.h"
 #include "content/cars/CarTuning.h"
 #include "engine/log/Log.h"
@@ -240,7 +241,8 @@ const std::vector<CarModel> kCars = {
 // on the ground.
 engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& model,
                              const CarTuning& tuning, const kit::vehicle::CarData& handling,
-                             const CarPaint& paint, const SharedMaterials& shared) {
+                             const CarPaint& paint, const SharedMaterials& shared,
+                             const CockpitLook& cockpit) {
     // A car whose data sheet cannot drive is not built: its loader falls back to the default
     // car, as for a template that is missing.
     if (const std::optional<std::string> field = kit::vehicle::InvalidField(handling)) {
@@ -282,6 +284,7 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
     palette->mat = paint.stripe;
     palette->CarID = std::to_string(index);
 
+    BuildCockpit(engine, *car, shape, 1.0f / unit, cockpit, DialsFor(handling));
     BuildTuning(engine, *car, model, tuning, paint, shared);
     car->AddComponent<kit::vehicle::VehicleData>()->data = handling;
     return car;
@@ -347,6 +350,7 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine) {
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
                                            const std::vector<kit::vehicle::CarData>& handlings) {
     const SharedMaterials shared = MakeSharedMaterials();
+    const CockpitLook cockpit = MakeCockpitLook();
     std::vector<CarPaint> paints;
     paints.reserve(kCars.size());
     const std::vector<CarTuning>& tunings = CarTunings();
@@ -362,8 +366,9 @@ std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine,
         const CarPaint paint = MakeCarPaint(model, tuning);
         paints.push_back(paint);
         engine.resources().Register(std::string(model.path), [i, &model, &tuning, handling, paint,
-                                                              shared](engine::Engine& e) {
-            return BuildCar(e, static_cast<int>(i), model, tuning, handling, paint, shared);
+                                                              shared, cockpit](engine::Engine& e) {
+            return BuildCar(e, static_cast<int>(i), model, tuning, handling, paint, shared,
+                            cockpit);
         });
     }
     return paints;

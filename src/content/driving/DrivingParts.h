@@ -83,7 +83,8 @@ void BuildRankedRun(DrivingParts& parts, bool winter);
 /// The free ride and parking levels (scene 1): the level roots, the free-ride traffic and its
 /// slider, the way back to the lobby.
 void BuildFreeRide(DrivingParts& parts);
-/// The light, the chase camera and the equipment that makes the loaded car drivable: call after
+/// The light, the chase camera, the photo shutter and the equipment that makes the loaded car
+/// drivable: call after
 /// the world section, whose road the camera looks past.
 void BuildDrivingRig(DrivingParts& parts);
 /// The pause overlay and the driving options: call after the rig, whose camera hears the scene.

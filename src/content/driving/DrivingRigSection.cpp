@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/cameras/SmoothFollow.h"
 #include "game/hud/DrivableCar.h"
+#include "game/hud/PhotoShutter.h"
 #include "game/ranked/PerevallWinOrLose.h"
 #include "kit/camera/FreeLookCamera.h"
 
@@ -47,6 +48,9 @@ void BuildDrivingRig(DrivingParts& parts) {
     follow->maskObstacles = engine::PhysicsWorld::kDefaultRaycastLayers &
                             ~((1u << kRoadLayer) | (1u << kTrafficLayer) |
                               (1u << game::PerevallWinOrLose::kPlayerLayer));
+
+    // The shutter: the P key, and the photo panel's button, save a picture of the scene.
+    engine.CreateObject("PhotoShutter", world)->AddComponent<game::PhotoShutter>();
 
     engine::Transform* spawn = world != nullptr ? world->Find("CarSpawn") : nullptr;
     engine::GameObject* holder = spawn != nullptr ? &spawn->gameObject() : rig;
