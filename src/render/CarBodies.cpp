@@ -322,7 +322,7 @@ void Trim(const Loft& loft, MeshBuilder& b) {
         const float y = bed.top + 0.05f;
         Plate(b, {-x, y, bedFrom}, {x, y, bedFrom}, {x, y, bedTo}, {-x, y, bedTo}, Vector3::Up);
     }
-    if (loft.detail == BodyDetail::Lite) {
+    if (loft.detail != BodyDetail::Full) {
         return;
     }
     // Front seats' backs, seen through the side windows.

@@ -49,6 +49,8 @@ WorldPose PoseOf(const engine::Transform& node) {
 void SceneWalk::Collect(engine::Engine& engine, float aspect, const WalkOptions& options) {
     log_ = &engine.log();
     registry_ = &engine.meshes();
+    qualityLevel_ = options.qualityLevel;
+    lighterModelDistance_ = options.lighterModelDistance;
     opaque_.clear();
     transparent_.clear();
     lights_.clear();
@@ -142,14 +144,15 @@ void SceneWalk::Visit(const engine::Transform& node, const Matrix4& parentWorld)
 }
 
 void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4& world) {
-    if (renderer.mesh().empty()) {
+    if (renderer.mesh().empty() || renderer.detailLevel() > qualityLevel_) {
         return;
     }
     const std::optional<Matrix3> normals = NormalMatrix(world);
     if (!normals) {
         return; // scaled flat to nothing: no surface to draw
     }
-    const int mesh = Resolve(renderer.mesh());
+    const MeshLibrary::Lookup lookup = Resolve(renderer.mesh());
+    const int mesh = lookup.id;
     const auto& materials = renderer.sharedMaterials();
     const auto subMeshes = static_cast<int>(library_.mesh(mesh).subMeshes.size());
     for (int s = 0; s < subMeshes; ++s) {
@@ -174,6 +177,7 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         item.surface = surface;
         item.emission = emission;
         item.mesh = mesh;
+        item.lighterMesh = lookup.lighter;
         item.subMesh = static_cast<std::uint8_t>(s);
         item.renderer = &renderer;
         (color.a < 1.0f ? transparent_ : opaque_).push_back(item);
@@ -198,6 +202,10 @@ void SceneWalk::ArrangeForCamera() {
             } else {
                 item.cameraDistanceSqr =
                     (item.model.Translation() - camera_.position).SqrMagnitude();
+            }
+            if (item.lighterMesh >= 0 && lighterModelDistance_ > 0.0f &&
+                item.cameraDistanceSqr > lighterModelDistance_ * lighterModelDistance_) {
+                item.mesh = item.lighterMesh;
             }
             items[kept++] = item;
         }
@@ -231,12 +239,12 @@ void SceneWalk::AddLight(const engine::Light& light) {
     lights_.push_back(item);
 }
 
-int SceneWalk::Resolve(const std::string& meshName) {
+MeshLibrary::Lookup SceneWalk::Resolve(const std::string& meshName) {
     const MeshLibrary::Lookup lookup = library_.Find(meshName, registry_);
     if (!lookup.known && lookup.firstTime && log_ != nullptr) {
         log_->Warning("Renderer: no mesh named \"" + meshName + "\"; drawing a box instead");
     }
-    return lookup.id;
+    return lookup;
 }
 
 void SceneWalk::FindCamera(engine::Engine& engine, float aspect, float drawDistance) {
