@@ -155,6 +155,12 @@ TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
             BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Lite, size}));
         ASSERT_TRUE(whole.has_value());
         ASSERT_EQ(whole->subMeshes.size(), 4u);
+        // The far build, drawn in its place far off: the same slots, far fewer facets.
+        const auto far =
+            BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Far, size}));
+        ASSERT_TRUE(far.has_value());
+        ASSERT_EQ(far->subMeshes.size(), 4u);
+        EXPECT_LT(far->indices.size() * 3, whole->indices.size() * 2);
         std::size_t parts = 0;
         for (const BodyPart part :
              {BodyPart::Shell, BodyPart::Glasshouse, BodyPart::Door1, BodyPart::Door2,
