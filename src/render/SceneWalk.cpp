@@ -105,7 +105,8 @@ void SceneWalk::CollectCasters() {
     }
     const Frustum volume(shadow_.viewProjection);
     for (const DrawItem& item : opaque_) {
-        if (volume.MayShow(WorldSphere(library_.bounds(item.mesh), item.model))) {
+        if (item.renderer->castShadows() &&
+            volume.MayShow(WorldSphere(library_.bounds(item.mesh), item.model))) {
             casters_.push_back(item);
         }
     }

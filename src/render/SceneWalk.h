@@ -130,8 +130,8 @@ public:
     int sun() const { return sun_; }
     /// The sun's shadow map for this frame.
     const ShadowView& shadow() const { return shadow_; }
-    /// Opaque items that may throw a shadow into the map (in the map's volume), whether the
-    /// camera sees them or not; empty while `shadow()` is inactive.
+    /// Opaque items of renderers that cast shadows that may throw one into the map (in the
+    /// map's volume), whether the camera sees them or not; empty while `shadow()` is inactive.
     const std::vector<DrawItem>& casters() const { return casters_; }
     /// Scene objects visited (active ones) in the last walk.
     int visitedObjects() const { return visitedObjects_; }

@@ -463,6 +463,22 @@ TEST_F(RenderSceneWalk, SceneryOfAHigherDetailLevelIsLeftOutOfTheCheaperLevels) 
     }
 }
 
+TEST_F(RenderSceneWalk, OnlyRenderersThatCastShadowsGoIntoTheShadowMap) {
+    auto* sun = engine_.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->SetType(engine::LightType::Directional);
+    sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    Part("Caster", "box");
+    Part("NoShadow", "box")->SetCastShadows(false);
+    render::WalkOptions options;
+    options.shadowDistance = 40.0f;
+    options.shadowResolution = 1024;
+    walk_.Collect(engine_, kAspect, options);
+    ASSERT_TRUE(walk_.shadow().active);
+    EXPECT_EQ(DrawnNames().size(), 2u);
+    ASSERT_EQ(walk_.casters().size(), 1u);
+    EXPECT_EQ(walk_.casters()[0].renderer->gameObject().name(), "Caster");
+}
+
 TEST_F(RenderSceneWalk, ATrafficBodyFarOffIsDrawnInItsFarBuild) {
     using namespace content::cars;
     const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};

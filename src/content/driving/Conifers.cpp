@@ -24,7 +24,7 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-constexpr int kSides = 7;
+constexpr int kSides = 6;
 /// The quality level from which the dense trees draw.
 constexpr int kDenseLevel = 2;
 
@@ -89,8 +89,13 @@ void AddTree(Mesh& mesh, const Tree& tree, bool snowy) {
         const Color rim = snowy ? Color::Lerp(tint, snow, 0.15f) : tint;
         const Color crown = snowy ? Color::Lerp(tint, snow, 0.8f) : tint * 1.1f;
         const float turn = yaw + 0.4f * t;
+        // Only the lowest tier is closed underneath: the ones above it are seen from below
+        // through the boughs of the tier under them at most.
+        const bool closed = tier == 0;
         const std::uint32_t centre =
-            mesh.Vertex(foot + Vector3{0.0f, bottom + 0.1f * h, 0.0f}, Vector3::Down, tint * 0.6f);
+            closed ? mesh.Vertex(foot + Vector3{0.0f, bottom + 0.1f * h, 0.0f}, Vector3::Down,
+                                 tint * 0.6f)
+                   : 0;
         std::uint32_t firstRing = 0;
         std::uint32_t firstUnder = 0;
         for (int k = 0; k <= kSides; ++k) {
@@ -98,7 +103,7 @@ void AddTree(Mesh& mesh, const Tree& tree, bool snowy) {
             const Vector3 normal = (out + Vector3{0.0f, slope, 0.0f}).Normalized();
             const Vector3 at = foot + out * radius + Vector3{0.0f, bottom, 0.0f};
             const std::uint32_t ring = mesh.Vertex(at, normal, rim);
-            const std::uint32_t under = mesh.Vertex(at, Vector3::Down, tint * 0.6f);
+            const std::uint32_t under = closed ? mesh.Vertex(at, Vector3::Down, tint * 0.6f) : 0;
             if (k > 0) {
                 // The apex once a side, its normal the side's own, so the cone reads faceted.
                 const Vector3 middle = (Around(k - 1, turn) + out).Normalized();
@@ -106,7 +111,9 @@ void AddTree(Mesh& mesh, const Tree& tree, bool snowy) {
                     mesh.Vertex(foot + Vector3{0.0f, top, 0.0f},
                                 (middle + Vector3{0.0f, slope, 0.0f}).Normalized(), crown);
                 mesh.Triangle(firstRing, apex, ring);
-                mesh.Triangle(firstUnder, under, centre);
+                if (closed) {
+                    mesh.Triangle(firstUnder, under, centre);
+                }
             }
             firstRing = ring;
             firstUnder = under;
@@ -138,6 +145,8 @@ void BuildConifers(engine::Engine& engine, engine::Transform& parent, const std:
         renderer->SetMesh(meshPrefix + name);
         renderer->SetSharedMaterials(materials);
         renderer->SetDetailLevel(dense ? kDenseLevel : 0);
+        // The shadow map redraws every wood it reaches: the dense ones stay out of it.
+        renderer->SetCastShadows(!dense);
     }
 }
 

@@ -25,11 +25,12 @@ struct Tree {
     bool dense = false;
 };
 
-/// Draws `trees` as low conifers (a trunk and three tiers of boughs, about fifty triangles),
+/// Draws `trees` as low conifers (a trunk and three tiers of boughs, about thirty triangles),
 /// merged into one registered mesh per square of `cellSize` metres and per density, so that a
 /// wood costs a draw call a square and is culled with it; the dense trees draw from quality
-/// level 2 up. Their colours are in the vertices (one white material), snow on the boughs with
-/// `snowy`. Drawn only: they collide with nothing. Objects "<parent>/Wood<x>_<z>" and
+/// level 2 up and cast no shadow. Their colours are in the vertices (one white material), snow on
+/// the boughs with `snowy`. Drawn only: they collide with nothing. Objects "<parent>/Wood<x>_<z>"
+/// and
 /// "<parent>/Wood<x>_<z>Dense", meshes "<meshPrefix>Wood<x>_<z>[Dense]".
 void BuildConifers(engine::Engine& engine, engine::Transform& parent, const std::string& meshPrefix,
                    const std::vector<Tree>& trees, bool snowy, float cellSize);
