@@ -590,7 +590,7 @@ std::vector<engine::Color> TerrainColors(const engine::MeshGeometry& tile, bool 
         const float rocky = winter ? 1.0f - smooth(0.66f, 0.8f, flat + 0.08f * (patch - 0.5f))
                                    : 1.0f - smooth(0.72f, 0.84f, flat + 0.08f * (patch - 0.5f));
         const engine::Color rock =
-            mix({0.44f, 0.42f, 0.4f, 1.0f}, {0.55f, 0.49f, 0.41f, 1.0f}, broad) * shade;
+            mix({0.55f, 0.53f, 0.5f, 1.0f}, {0.66f, 0.59f, 0.5f, 1.0f}, broad) * shade;
         engine::Color ground;
         if (winter) {
             // Snow, a shade bluer where it lies thin over the rock.

@@ -205,11 +205,16 @@ void BuildGroundCollider(Site& site, engine::Transform& root) {
     // The grass drawn in cells too: the haze is worked out at the vertices, and on one huge
     // face the far corners' haze would wash out the grass at the car's wheels.
     engine::MeshGeometry grass;
+    engine::Random random(kBuildingSeed + 2u);
     for (int i = 0; i <= cells; ++i) {
         for (int j = 0; j <= cells; ++j) {
             grass.positions.push_back({-half + cell * static_cast<float>(i), kGrassTop,
                                        -half + cell * static_cast<float>(j)});
             grass.normals.push_back(Vector3::Up);
+            // Patches of lusher and drier grass.
+            const float patch = random.Range(0.0f, 1.0f);
+            grass.colors.push_back(engine::Color::Lerp({0.88f, 1.02f, 0.86f, 1.0f},
+                                                       {1.12f, 1.04f, 0.92f, 1.0f}, patch));
             if (i < cells && j < cells) {
                 const auto a = static_cast<std::uint32_t>(i * (cells + 1) + j);
                 const auto b = a + static_cast<std::uint32_t>(cells + 1);
