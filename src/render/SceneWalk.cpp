@@ -196,6 +196,7 @@ void SceneWalk::ArrangeForCamera() {
             if (!frustum.MayShow(sphere)) {
                 continue;
             }
+            item.radius = sphere.radius;
             if (fromBall) {
                 const float gap =
                     std::max(0.0f, (sphere.centre - camera_.position).Magnitude() - sphere.radius);
@@ -217,9 +218,12 @@ void SceneWalk::ArrangeForCamera() {
     keepSeen(transparent_, false);
 
     // Nearest first, so that the depth test spares the shading of what they hide (the
-    // rasteriser may be the CPU).
+    // rasteriser may be the CPU); of the items the camera stands inside, the smaller first (a
+    // wood before the ground it stands on).
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.cameraDistanceSqr < b.cameraDistanceSqr;
+        return a.cameraDistanceSqr != b.cameraDistanceSqr
+                   ? a.cameraDistanceSqr < b.cameraDistanceSqr
+                   : a.radius < b.radius;
     });
     // Farthest first, so nearer glass blends over what lies behind it; std::sort works in
     // place (no buffer, unlike a stable sort).

@@ -46,6 +46,8 @@ struct DrawItem {
     /// Squared distance from the camera: to the object's origin for a see-through item, to the
     /// nearest point of its mesh's bounding ball for an opaque one (0 from inside it).
     float cameraDistanceSqr = 0.0f;
+    /// Radius of its mesh's bounding ball in the world (set with the distance).
+    float radius = 0.0f;
     /// The renderer this came from; valid until the scene changes.
     const engine::MeshRenderer* renderer = nullptr;
 };
