@@ -221,7 +221,7 @@ TEST_F(TownPlay, TheGroundHasNoHolesAndTheCarParksAreWhereThePlanSays) {
 // The woods' trunks stop a car driven at them: a car can reach every tree in the town.
 TEST_F(TownPlay, ATreeStopsACarDrivenAtIt) {
     LoadTown();
-    const driving::Tree& tree = driving::TownWoods().front();
+    const driving::Tree tree = driving::TownWoods().front();
     engine::GameObject* car = engine().FindWithTag("Player");
     ASSERT_NE(car, nullptr);
     auto* body = car->GetComponent<engine::Rigidbody>();
