@@ -36,6 +36,14 @@ std::vector<float> Refusal();
 /// The town around the player: traffic hum with distant birds, eight seconds (loops).
 std::vector<float> TownAmbience();
 
+/// A cat purring, four seconds (loops): a low rattle at about 26 pulses a second, louder as it
+/// breathes out than in.
+std::vector<float> Purr();
+/// A cat's call: a rising then falling voiced "mi-aow", under a second.
+std::vector<float> Meow();
+/// A button pressed: a short, soft tick.
+std::vector<float> Click();
+
 /// The engine speed `EngineAt` is made at for `rpm`: the nearest at which a second holds a whole
 /// number of engine cycles, so that the loop closes on itself. A source plays the layer at
 /// pitch rpm' / EngineLayerRpm(rpm) to sound at rpm'.
