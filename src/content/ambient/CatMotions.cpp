@@ -67,9 +67,10 @@ Pose Sitting() {
     TurnLegs(pose, 38.0f, 38.0f, -52.0f, -52.0f);
     At(pose, CatPart::LegBackLeft).position.y += 0.02f;
     At(pose, CatPart::LegBackRight).position.y += 0.02f;
-    At(pose, CatPart::Tail1).euler = {-40.0f, 55.0f, 0.0f};
-    At(pose, CatPart::Tail2).euler = {0.0f, 35.0f, 0.0f};
-    At(pose, CatPart::Tail3).euler = {0.0f, 30.0f, 0.0f};
+    // The body's tilt already points the tail's root at the floor: the pieces after it level out.
+    At(pose, CatPart::Tail1).euler = {-5.0f, 55.0f, 0.0f};
+    At(pose, CatPart::Tail2).euler = {30.0f, 35.0f, 0.0f};
+    At(pose, CatPart::Tail3).euler = {8.0f, 30.0f, 0.0f};
     return pose;
 }
 
@@ -79,8 +80,9 @@ Pose Loafing() {
     At(pose, CatPart::Body).position.y = 0.085f;
     TurnLegs(pose, -82.0f, -82.0f, -88.0f, -88.0f);
     At(pose, CatPart::Head).euler = {5.0f, 0.0f, 0.0f};
-    At(pose, CatPart::Tail1).euler = {-10.0f, 60.0f, 0.0f};
-    At(pose, CatPart::Tail2).euler = {0.0f, 40.0f, 0.0f};
+    // Down to the floor, then along it.
+    At(pose, CatPart::Tail1).euler = {-35.0f, 60.0f, 0.0f};
+    At(pose, CatPart::Tail2).euler = {35.0f, 40.0f, 0.0f};
     At(pose, CatPart::Tail3).euler = {0.0f, 35.0f, 0.0f};
     return pose;
 }

@@ -36,12 +36,13 @@ constexpr float kCatRestBearing = 60.0f;
 namespace theme = ui::theme;
 
 // The showroom's cat rests near the front of the floor and walks a loop round the turning
-// platform, well clear of its ring (4 m out) and of the walls (14 m).
+// platform, well clear of its ring (4 m out) and of the walls (14 m): first across the front of
+// the view, then behind the car.
 void BuildShowroomCat(engine::Engine& engine, engine::Transform* world) {
     ambient::CatHome home;
     for (const float degrees : {0.0f, 40.0f, 85.0f, 130.0f, 180.0f, 225.0f, 270.0f, 320.0f}) {
         const float radius = 5.2f + 0.6f * std::sin(3.0f * degrees * engine::Mathf::Deg2Rad);
-        const float angle = (degrees + kCatRestBearing) * engine::Mathf::Deg2Rad;
+        const float angle = (kCatRestBearing - degrees) * engine::Mathf::Deg2Rad;
         home.path.push_back({radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
     }
     ambient::BuildCat(engine, world, home);

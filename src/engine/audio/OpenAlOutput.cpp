@@ -63,6 +63,7 @@ struct OpenAlOutput::State {
     struct OneShot {
         ALuint voice = 0;
         std::shared_ptr<const AudioSamples> samples;
+        bool holdsWhenPaused = true;
     };
     struct Candidate {
         Tracked* tracked;
@@ -241,7 +242,7 @@ struct OpenAlOutput::State {
         alSourcef(voice, AL_PITCH, std::clamp(std::fabs(source.pitch()), 0.05f, 3.0f));
         Place(voice, source.spatialBlend(), position, {});
         alSourcePlay(voice);
-        oneShots.push_back({voice, clip.samples});
+        oneShots.push_back({voice, clip.samples, !source.ignoreListenerPause()});
     }
 
     void ReapOneShots() {
@@ -264,7 +265,9 @@ struct OpenAlOutput::State {
             }
         }
         for (OneShot& shot : oneShots) {
-            alSourcePause(shot.voice);
+            if (shot.holdsWhenPaused) {
+                alSourcePause(shot.voice);
+            }
         }
     }
 
@@ -348,7 +351,8 @@ struct OpenAlOutput::State {
             if (source->oneShotCount() != entry.oneShotCount) {
                 entry.oneShotCount = source->oneShotCount();
                 const auto& shot = source->lastOneShot();
-                if (shot && listening && !source->mute() && !frozen) {
+                const bool unpaused = source->ignoreListenerPause() || (listening && !frozen);
+                if (shot && unpaused && !source->mute()) {
                     StartOneShot(shot->clip, source->volume() * master * Unit(shot->volumeScale),
                                  *source, position);
                 }

@@ -158,34 +158,27 @@ void Animator::Pose() {
         }
         return AnimationClip::Key{0.0f, part.restPosition, part.restRotation};
     };
-    auto apply = [&](const std::string& path) {
-        Part* part = FindPart(path);
-        if (part == nullptr) {
-            return;
+    // Every part either clip moves is known from here on; a part no clip moves now goes back
+    // to its rest pose.
+    for (const AnimationClip* clip : {now, before}) {
+        if (clip != nullptr) {
+            for (const AnimationClip::Track& track : clip->tracks) {
+                FindPart(track.path);
+            }
         }
-        AnimationClip::Key pose = poseIn(now, path, stateTime_, *part);
+    }
+    for (auto& [path, part] : parts_) {
+        if (!part.transform) {
+            continue;
+        }
+        AnimationClip::Key pose = poseIn(now, path, stateTime_, part);
         if (before != nullptr && weight < 1.0f) {
-            const AnimationClip::Key from = poseIn(before, path, previousTime_, *part);
+            const AnimationClip::Key from = poseIn(before, path, previousTime_, part);
             pose.position = Vector3::Lerp(from.position, pose.position, weight);
             pose.rotation = Quaternion::Slerp(from.rotation, pose.rotation, weight);
         }
-        part->transform->SetLocalPosition(pose.position);
-        part->transform->SetLocalRotation(pose.rotation);
-    };
-    if (now != nullptr) {
-        for (const AnimationClip::Track& track : now->tracks) {
-            apply(track.path);
-        }
-    }
-    if (before != nullptr && weight < 1.0f) {
-        for (const AnimationClip::Track& track : before->tracks) {
-            const bool alsoNow =
-                now != nullptr && std::any_of(now->tracks.begin(), now->tracks.end(),
-                                              [&](const auto& t) { return t.path == track.path; });
-            if (!alsoNow) {
-                apply(track.path);
-            }
-        }
+        part.transform->SetLocalPosition(pose.position);
+        part.transform->SetLocalRotation(pose.rotation);
     }
 }
 

@@ -26,8 +26,9 @@ class Transform;
 /// Each frame, after the game's frame steps (so a parameter set this frame is seen this frame),
 /// it takes the first transition that applies (none while a cross-fade runs), advances the
 /// state's time by the scaled frame time, and poses the object's parts: the current state's
-/// clip, cross-faded from the state it left while a transition runs. A part a clip does not
-/// move keeps the pose it had when the animator first posed it. Without a controller it only
+/// clip, cross-faded from the state it left while a transition runs. A part that some clip
+/// has moved goes back to the pose it had before the animator first moved it (its rest pose)
+/// whenever the current clip leaves it alone. Without a controller it only
 /// keeps its parameters.
 class Animator final : public Component {
 public:
