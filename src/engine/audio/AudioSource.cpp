@@ -81,7 +81,7 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
         return;
     }
     ++oneShotCount_;
-    lastOneShot_ = OneShot{clip, volumeScale};
+    lastOneShot_ = OneShot{clip, volumeScale, gameObject().engine().time().frameCount()};
 }
 
 bool AudioSource::isPlaying() const {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     struct OneShot {
         AudioClip clip;
         float volumeScale = 1.0f;
+        /// The frame it was asked in (`Time::frameCount`).
+        std::int64_t frame = 0;
     };
 
     AudioSource() = default;

@@ -85,6 +85,7 @@ struct OpenAlOutput::State {
         buffers;
     std::vector<Candidate> candidates;
     int framesSincePrune = 0;
+    bool firstFrame = true;
     Vector3 lastEarPosition;
     bool earsPlaced = false;
 
@@ -341,6 +342,11 @@ struct OpenAlOutput::State {
             if (entry.source.Get() != source) {
                 entry = Tracked{};
                 entry.source = source;
+                // One-shots asked before there was an output are not heard late.
+                const auto& last = source->lastOneShot();
+                if (firstFrame && last && last->frame < time.frameCount()) {
+                    entry.oneShotCount = source->oneShotCount();
+                }
             }
             const Vector3 position = FiniteOr0(source->transform().position());
             entry.velocity = entry.placed && dt > 0.0f
@@ -367,6 +373,7 @@ struct OpenAlOutput::State {
             candidates.push_back(
                 {&entry, gain, gain * Attenuation(source->spatialBlend(), distance)});
         }
+        firstFrame = false;
         if (frozen) {
             HoldEverything();
             return;
