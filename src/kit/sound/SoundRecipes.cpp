@@ -288,6 +288,7 @@ std::vector<float> EngineAt(const EngineLayout& layout, float rpm) {
     const int cylinders = std::clamp(layout.cylinders, 1, 16);
     const float rasp = std::clamp(layout.rasp, 0.0f, 1.0f);
     const float uneven = std::clamp(layout.unevenness, 0.0f, 1.0f);
+    const float chorus = std::clamp(layout.chorus, 0.0f, 1.0f);
     // Whole cycles a second, so every order of it below closes the loop too.
     const float cycle = EngineLayerRpm(rpm) / 120.0f;
     const float firing = cycle * static_cast<float>(cylinders);
@@ -305,6 +306,9 @@ std::vector<float> EngineAt(const EngineLayout& layout, float rpm) {
             }
             const float weight = std::pow(order, -(1.6f - rasp));
             s += weight * std::sin(kTau * Turns(firing * order, i) + 0.7f * order);
+            // The other bank, 2 Hz apart (whole cycles a second, so the loop still closes).
+            s += chorus * 0.5f * weight *
+                 std::sin(kTau * Turns(firing * order + 2.0f, i) + 1.9f * order);
         }
         // Uneven firing shows as orders of the cycle between the firing ones: the burble.
         s += uneven * 0.6f * std::sin(kTau * Turns(cycle, i));

@@ -6,11 +6,17 @@ namespace kit::sound {
 
 /// How an engine fires, which gives each car its own voice.
 struct EngineLayout {
+    /// Firings per engine cycle (two turns of the crank): the cylinder count of a four-stroke
+    /// piston engine, twice the rotor count of a rotary. The firing frequency is this times
+    /// rpm / 120.
     int cylinders = 4;
     /// 0: evenly spaced firing (an inline four); towards 1 an uneven, burbling beat.
     float unevenness = 0.0f;
     /// 0: soft and round; towards 1 harsh (more upper harmonics).
     float rasp = 0.3f;
+    /// 0: one voice; towards 1 a second set of harmonics 2 Hz above the first, the beat of two
+    /// banks of cylinders that never quite agree.
+    float chorus = 0.0f;
 
     bool operator==(const EngineLayout&) const = default;
 };
