@@ -81,7 +81,7 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
         return;
     }
     ++oneShotCount_;
-    lastOneShot_ = OneShot{clip, volumeScale, gameObject().engine().time().frameCount()};
+    lastOneShot_ = OneShot{clip, volumeScale};
 }
 
 bool AudioSource::isPlaying() const {

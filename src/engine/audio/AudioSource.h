@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 
-#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -22,8 +21,6 @@ public:
     struct OneShot {
         AudioClip clip;
         float volumeScale = 1.0f;
-        /// The frame it was asked in (`Time::frameCount`).
-        std::int64_t frame = 0;
     };
 
     AudioSource() = default;

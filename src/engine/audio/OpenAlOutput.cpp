@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/QuietAudioLibraries.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -85,7 +86,6 @@ struct OpenAlOutput::State {
         buffers;
     std::vector<Candidate> candidates;
     int framesSincePrune = 0;
-    bool firstFrame = true;
     Vector3 lastEarPosition;
     bool earsPlaced = false;
 
@@ -342,11 +342,6 @@ struct OpenAlOutput::State {
             if (entry.source.Get() != source) {
                 entry = Tracked{};
                 entry.source = source;
-                // One-shots asked before there was an output are not heard late.
-                const auto& last = source->lastOneShot();
-                if (firstFrame && last && last->frame < time.frameCount()) {
-                    entry.oneShotCount = source->oneShotCount();
-                }
             }
             const Vector3 position = FiniteOr0(source->transform().position());
             entry.velocity = entry.placed && dt > 0.0f
@@ -373,7 +368,6 @@ struct OpenAlOutput::State {
             candidates.push_back(
                 {&entry, gain, gain * Attenuation(source->spatialBlend(), distance)});
         }
-        firstFrame = false;
         if (frozen) {
             HoldEverything();
             return;
@@ -433,6 +427,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<State> state) : state_(std::move(stat
 OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(Log& log) {
+    QuietAudioLibraries();
     auto state = std::make_unique<State>();
     state->device = alcOpenDevice(nullptr);
     if (state->device == nullptr) {
@@ -447,6 +442,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(Log& log) {
 }
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(Log& log, Sink sink) {
+    QuietAudioLibraries();
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         log.Info("audio: OpenAL has no loopback mixing; nothing is recorded");
         return nullptr;
@@ -473,6 +469,15 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(Log& log, Sink sink) {
         return nullptr;
     }
     return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(state)));
+}
+
+void OpenAlOutput::Attach(Engine& engine) {
+    // One-shots asked before there was an output are not heard late.
+    for (AudioSource* source : engine.FindObjectsOfType<AudioSource>(true)) {
+        State::Tracked& entry = state_->tracked[source];
+        entry.source = source;
+        entry.oneShotCount = source->oneShotCount();
+    }
 }
 
 void OpenAlOutput::EndFrame(Engine& engine, float unscaledSeconds) {
