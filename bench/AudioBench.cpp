@@ -14,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,8 +33,9 @@ engine::Engine::Settings Quiet() {
 
 // Per 10 ms of sound: `seconds` of sound per iteration.
 void PerTenMilliseconds(benchmark::State& state, double seconds) {
-    state.counters["per_10ms_of_sound"] = benchmark::Counter(
-        seconds / 0.01, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_10ms_of_sound"] =
+        benchmark::Counter(seconds / 0.01, benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
 // One second of engine sound for the layout in range(0) (cylinders), at 3840 rpm.
@@ -77,9 +80,15 @@ void Sources(benchmark::State& state, bool mixed) {
     const auto count = static_cast<int>(state.range(0));
     engine::Engine engine(Quiet());
     engine.CreateObject("Ears")->AddComponent<engine::AudioListener>();
+    // The loudest sample mixed, to show that the sources were heard.
+    int loudest = 0;
     if (mixed) {
-        engine.SetAudioOutput(
-            engine::OpenAlOutput::OpenLoopback(engine.log(), [](std::span<const std::int16_t>) {}));
+        engine.SetAudioOutput(engine::OpenAlOutput::OpenLoopback(
+            engine.log(), [&loudest](std::span<const std::int16_t> stereo) {
+                for (const std::int16_t s : stereo) {
+                    loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+                }
+            }));
     }
     std::vector<engine::AudioClip> clips;
     for (int i = 0; i < 4; ++i) {
@@ -101,6 +110,7 @@ void Sources(benchmark::State& state, bool mixed) {
         source->SetPitch(0.6f + 0.05f * static_cast<float>(i % 20));
         source->SetSpatialBlend(i % 8 == 0 ? 0.0f : 1.0f);
         source->SetVolume(0.5f);
+        source->Play();
         movers.push_back(&object->transform());
     }
     engine.RunFrame(0.01f); // the clips bound to voices before timing
@@ -111,6 +121,7 @@ void Sources(benchmark::State& state, bool mixed) {
         engine.RunFrame(0.01f);
     }
     PerTenMilliseconds(state, 0.01);
+    state.counters["peak"] = static_cast<double>(loudest) / 32767.0;
 }
 
 // The frames alone, without an output: the baseline the mix adds to.

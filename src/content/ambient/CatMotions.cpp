@@ -87,15 +87,16 @@ Pose Loafing() {
     return pose;
 }
 
-// Curled up asleep on its side, nose to tail.
+// Curled up asleep on its side, nose to tail. Lying on its side, the floor's plane is the
+// body's own up-and-along plane: the head, legs and tail all curl round toward the belly.
 Pose Curled() {
     Pose pose = Rest();
     At(pose, CatPart::Body) = {{0.0f, 0.07f, 0.0f}, {0.0f, 0.0f, 78.0f}};
-    At(pose, CatPart::Head).euler = {25.0f, 55.0f, -10.0f};
+    At(pose, CatPart::Head).euler = {62.0f, -10.0f, 0.0f};
     TurnLegs(pose, -55.0f, -45.0f, -60.0f, -50.0f);
-    At(pose, CatPart::Tail1).euler = {0.0f, 70.0f, 0.0f};
-    At(pose, CatPart::Tail2).euler = {0.0f, 50.0f, 0.0f};
-    At(pose, CatPart::Tail3).euler = {0.0f, 45.0f, 0.0f};
+    At(pose, CatPart::Tail1).euler = {-70.0f, 0.0f, 0.0f};
+    At(pose, CatPart::Tail2).euler = {-55.0f, 0.0f, 0.0f};
+    At(pose, CatPart::Tail3).euler = {-45.0f, 0.0f, 0.0f};
     return pose;
 }
 
