@@ -8,6 +8,7 @@
 #include "content/ui/PanelIntro.h"
 #include "content/ui/Theme.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
@@ -63,6 +64,8 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     orbit->follow = point;
     orbit->lookAt = point;
     rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
+    // The showroom is heard from the camera: the ambient bed, the cat, the wallet.
+    rig->AddComponent<engine::AudioListener>();
     // A bright, seamless studio: the cars are what the showroom is about.
     content::BuildStudio(engine, parts.world,
                          {{0.55f, 0.56f, 0.58f}, {0.78f, 0.79f, 0.81f}, {0.20f, 0.21f, 0.23f}});

@@ -31,7 +31,7 @@ public:
     std::string sleepState = "Sleep";
     std::string meowState = "Meow";
     /// The purr's loudness at its fullest, 0..1, and how fast it swells and fades (per second).
-    float purrVolume = 0.6f;
+    float purrVolume = 0.4f;
     float purrRate = 0.5f;
 
     void LateUpdate() override;

@@ -204,8 +204,9 @@ std::vector<float> TownAmbience() {
 std::vector<float> Purr() {
     constexpr float kSeconds = 4.0f;
     const std::size_t frames = Frames(kSeconds);
-    const std::vector<float> breath = LoopedNoise(frames, 900.0f, 43u);
-    const std::vector<float> body = LoopedNoise(frames, 180.0f, 47u);
+    // The rattle's colour: noise between about 60 and 400 Hz (two low-passes apart).
+    const std::vector<float> low = LoopedNoise(frames, 60.0f, 47u);
+    const std::vector<float> high = LoopedNoise(frames, 400.0f, 43u);
     // Two breaths in the loop, each breath a whole number of rattle pulses.
     const float breathing = Cycles(0.5f, kSeconds);
     const float pulses = Cycles(26.0f, kSeconds);
@@ -217,9 +218,8 @@ std::vector<float> Purr() {
                                      : 0.6f * std::sin(engine::Mathf::Pi * (b - 0.6f) / 0.4f);
         // Each pulse is a sharp rise and a slower fall: the larynx opening and closing.
         const float p = Turns(pulses, i);
-        const float pulse = std::exp(-7.0f * p) * std::min(1.0f, p * 40.0f);
-        mono[i] = level * pulse * (3.0f * body[i] + 0.6f * breath[i]) +
-                  0.25f * level * std::sin(kTau * Turns(pulses, i));
+        const float pulse = std::exp(-6.0f * p) * std::min(1.0f, p * 40.0f);
+        mono[i] = level * (pulse * (high[i] - low[i]) + 0.02f * std::sin(kTau * p));
     }
     return Normalised(std::move(mono), 0.6f);
 }
