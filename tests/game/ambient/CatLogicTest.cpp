@@ -7,10 +7,12 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SplineAnimate.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/RunSeed.h"
 #include "engine/runtime/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -237,6 +239,40 @@ TEST_F(CatLogicTest, WalkWakesTheCat) {
     EXPECT_FALSE(logic->sleeping());
     EXPECT_FALSE(animator->GetBool("Sleeping"));
     EXPECT_TRUE(animator->GetBool("Walk"));
+}
+
+// What a cat of the run seeded `seed` does over five minutes, sampled every ten seconds.
+std::vector<std::string> Diary(std::uint64_t seed) {
+    engine::Engine::Settings quiet;
+    quiet.echoLog = false;
+    engine::Engine engine(quiet);
+    engine::RunSeed::Set(engine, seed);
+    CatLogic* logic = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine);
+        engine::GameObject* guide = engine.CreateObject("CatGuide");
+        auto* walk = guide->AddComponent<engine::SplineAnimate>();
+        walk->path = std::make_shared<engine::Spline>(
+            std::vector<Vector3>{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, false);
+        engine::GameObject* cat = engine.CreateObject("Cat");
+        logic = cat->AddComponent<CatLogic>();
+        logic->_animator = cat->AddComponent<engine::Animator>();
+        logic->_splineAnimate = walk;
+        logic->_target = &guide->transform();
+        walk->onCompleted.AddListener([logic] { logic->StopWalk(); });
+    }
+    std::vector<std::string> diary;
+    for (int i = 0; i < 30; ++i) {
+        engine.RunFor(10.0f);
+        diary.push_back(std::to_string(logic->walking()) + std::to_string(logic->sleeping()) + " " +
+                        std::to_string(logic->currentDelay()));
+    }
+    return diary;
+}
+
+TEST(CatSeedTest, TheRunsSeedDecidesWhatTheCatDoes) {
+    EXPECT_EQ(Diary(7), Diary(7));
+    EXPECT_NE(Diary(7), Diary(8));
 }
 
 // A cat without what it follows or walks stops its step with an error line; the scene runs.
