@@ -29,9 +29,9 @@ int Animator::currentState() const {
     if (!controller || controller->states.empty()) {
         return -1;
     }
-    return bound_ ? state_
-                  : std::clamp(controller->defaultState, 0,
-                               static_cast<int>(controller->states.size()) - 1);
+    const int last = static_cast<int>(controller->states.size()) - 1;
+    // A controller swapped for a smaller one without `Rebind` reads as its default state.
+    return bound_ && state_ <= last ? state_ : std::clamp(controller->defaultState, 0, last);
 }
 
 std::string Animator::currentStateName() const {
@@ -96,10 +96,11 @@ void Animator::Update() {
     if (!controller || controller->states.empty()) {
         return;
     }
-    if (!bound_) {
+    const int count = static_cast<int>(controller->states.size());
+    // Unbound, or bound to a larger graph than the one set now: start over.
+    if (!bound_ || state_ >= count || previous_ >= count) {
         Rebind();
     }
-    const int count = static_cast<int>(controller->states.size());
     const float dt = engine().time().deltaTime();
     if (!isInTransition()) {
         // Transitions from any state outrank the current state's own.

@@ -153,5 +153,18 @@ TEST_F(AnimatorStateTest, ACrossFadeBlendsThePosesAndHoldsWhilePaused) {
     EXPECT_NEAR(ArmYaw(), 60.0f, 1e-2f);
 }
 
+TEST_F(AnimatorStateTest, AGraphSwappedForASmallerOneStartsOverInItsDefaultState) {
+    graph->transitions = {{idle, rest, {{Kind::If, "On"}}, -1.0f, 0.0f}};
+    animator->SetBool("On", true);
+    RunFrames();
+    ASSERT_EQ(animator->currentState(), rest);
+    auto small = std::make_shared<AnimatorController>();
+    small->AddState("Only", Swing(30.0f, true));
+    animator->controller = small;
+    EXPECT_EQ(animator->currentStateName(), "Only");
+    RunFrames(2);
+    EXPECT_EQ(animator->currentStateName(), "Only");
+}
+
 } // namespace
 } // namespace engine::test
