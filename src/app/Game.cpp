@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/LogFile.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/RunSeed.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PrefStore.h"
@@ -25,9 +26,10 @@ Game::Game(const Options& options) {
     settings.echoLog = options.echoLog;
     settings.verboseLog = options.verboseLog;
     engine_ = std::make_unique<engine::Engine>(settings);
-    // The traffic's drivers are the game's only random source; every scene's traffic starts
+    // Every scene's traffic, and everything else that draws at random (the lobby's cat), starts
     // from the run's seed.
     kit::traffic::TrafficSystem::SetDefaultSeed(*engine_, options.seed);
+    engine::RunSeed::Set(*engine_, options.seed);
     const std::filesystem::path dir =
         options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
     // Opened first, so that it also keeps what the store reports as it opens.

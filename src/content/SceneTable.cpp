@@ -7,6 +7,7 @@
 #include "content/garage/GarageParts.h"
 #include "content/levels/LevelsSection.h"
 #include "content/lobby/LobbyParts.h"
+#include "content/ui/InterfaceSounds.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/garage/VehicleLoader.h"
@@ -35,8 +36,10 @@ void RegisterScenes(engine::Engine& engine) {
     engine::SceneManager& scenes = engine.scenes();
     // The lobby is the showroom garage that every drive exits to, so it answers to "Garage";
     // the tuning garage is the parts shop, so the showroom's shop button ("Shop") opens it.
-    scenes.Register(kLobbyScene, "Garage",
-                    [paints](engine::Engine& e) { lobby::BuildLobbyScene(e, paints); });
+    scenes.Register(kLobbyScene, "Garage", [paints](engine::Engine& e) {
+        lobby::BuildLobbyScene(e, paints);
+        ui::BuildInterfaceSounds(e);
+    });
     scenes.Register(kFreeRideScene, "FreeRide", [](engine::Engine& e) {
         BuildStub(e, "FreeRide");
         auto parts = driving::StartDrivingParts(e, "FreeRide");
@@ -45,8 +48,12 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
         levels::BuildParkingLevels(parts);
+        ui::BuildInterfaceSounds(e);
     });
-    scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
+    scenes.Register(kGarageScene, "Shop", [](engine::Engine& e) {
+        garage::BuildGarageScene(e);
+        ui::BuildInterfaceSounds(e);
+    });
     // Both seasons of the pass build from the same shapes: worked out at the first load of
     // either, kept by this table for every later load and retry.
     auto pass = std::make_shared<driving::PassCache>();
@@ -57,6 +64,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildRankedRun(parts, false);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
+        ui::BuildInterfaceSounds(e);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [pass](engine::Engine& e) {
         BuildStub(e, "PassWinter", true);
@@ -65,6 +73,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildRankedRun(parts, true);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
+        ui::BuildInterfaceSounds(e);
     });
 }
 

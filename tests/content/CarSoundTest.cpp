@@ -80,5 +80,26 @@ TEST_F(CarSoundPlay, AHandbrakeTurnScreechesAndThePauseMenuSilences) {
     EXPECT_LT(Listen("wait 0.5\n").Rms(), 1e-4);
 }
 
+TEST_F(CarSoundPlay, AnInlineFourAndAV8AtIdleFireAtTheirOwnRates) {
+    // Firings a second are cylinders x rpm / 120: a V8 fires twice as often as a four at the same
+    // speed, and only the four's sound has its strongest line at the four's rate.
+    struct Heard {
+        double atFourRate;
+        double atEightRate;
+    };
+    auto idle = [this](int car) {
+        const std::string owned = "Car" + std::to_string(car);
+        Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {owned, 3}, {"CarID", car}});
+        Listen("load 1\nwait 1\n");
+        const engine::test::RecordedSound sound = Listen("wait 0.5\n");
+        const double rpm = static_cast<double>(Rpm());
+        return Heard{sound.LevelAt(rpm * 4.0 / 120.0), sound.LevelAt(rpm * 8.0 / 120.0)};
+    };
+    const Heard four = idle(0);   // an inline four
+    const Heard eight = idle(10); // a V8
+    EXPECT_GT(four.atFourRate, 1.5 * four.atEightRate);
+    EXPECT_GT(eight.atEightRate, 5.0 * eight.atFourRate);
+}
+
 } // namespace
 } // namespace content::test

@@ -1,5 +1,7 @@
 #include "content/cars/CarHandling.h"
 
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace content::cars {
@@ -8,6 +10,7 @@ namespace {
 
 using kit::vehicle::CarData;
 using kit::vehicle::DriveLayout;
+using kit::vehicle::EngineLayout;
 
 // Every car wears summer tyres: snow takes most of their grip. The super- and hypercars' softer,
 // stickier compounds fare worse still on it than an ordinary summer tread.
@@ -267,10 +270,45 @@ const std::vector<CarData> kHandlings = {
      38.0f,      0.62f},
 };
 
+// The engine of each car, chosen for its class and power: threes and fours (and a lumpy flat
+// four) in the city cars and hatchbacks, sixes in the saloons, a V8 in the off-roader, V8s, a
+// flat six and a rotary among the sports cars, V10s and V12s above.
+const EngineLayout kEngines[] = {
+    EngineLayout::Inline4, // 0 Rustbucket
+    EngineLayout::Inline3, // 1 Citybug
+    EngineLayout::Flat4,   // 2 Breadbox
+    EngineLayout::Inline4, // 3 Pocketwagon
+    EngineLayout::Inline4, // 4 Ridgeback
+    EngineLayout::Flat4,   // 5 Stonefly
+    EngineLayout::Inline4, // 6 Duskrunner
+    EngineLayout::Inline6, // 7 Glidewing
+    EngineLayout::V6,      // 8 Emberline
+    EngineLayout::Inline6, // 9 Frostbite
+    EngineLayout::V8,      // 10 Ironhoof
+    EngineLayout::Rotary2, // 11 Quickthorn
+    EngineLayout::Flat6,   // 12 Nightjar
+    EngineLayout::V8,      // 13 Thunderhead
+    EngineLayout::V6,      // 14 Redstreak
+    EngineLayout::Inline6, // 15 Skyrazor
+    EngineLayout::V8,      // 16 Coalstorm
+    EngineLayout::V10,     // 17 Starlance
+    EngineLayout::V12,     // 18 Moonshard
+    EngineLayout::V8,      // 19 Sunspear
+    EngineLayout::V12,     // 20 Voidcomet
+    EngineLayout::V8,      // 21 Goldserpent
+};
+
 } // namespace
 
 const std::vector<CarData>& CarHandlings() {
-    return kHandlings;
+    static const std::vector<CarData> sheets = [] {
+        std::vector<CarData> all = kHandlings;
+        for (std::size_t i = 0; i < all.size() && i < std::size(kEngines); ++i) {
+            all[i].engineLayout = kEngines[i];
+        }
+        return all;
+    }();
+    return sheets;
 }
 
 } // namespace content::cars

@@ -1,3 +1,4 @@
+#include "content/ambient/Cat.h"
 #include "content/driving/Conifers.h"
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -484,6 +486,26 @@ void BuildWall(Site& site, engine::Transform& root) {
     }
 }
 
+// ---- The cat -----------------------------------------------------------------------------------
+
+// A grey cat lives on the pavement at the north-west corner of the block east of the start,
+// ahead and to the right of a car leaving the spawn: a small loop between the kerbs and the
+// building's setback, clear of the street lights (which start 12 m from a corner).
+void BuildTownCat(engine::Engine& engine, engine::Transform& root) {
+    const town::Area block = town::BlockArea(2, 0);
+    ambient::CatHome home;
+    const float y = town::kKerbHeight;
+    for (const auto& [east, south] : std::initializer_list<std::pair<float, float>>{
+             {2.0f, 1.6f}, {4.8f, 1.2f}, {5.6f, 3.4f}, {4.2f, 5.8f}, {1.6f, 5.4f}, {1.2f, 3.2f}}) {
+        home.path.push_back({block.minX + east, y, block.maxZ - south});
+    }
+    home.walkSpeed = 0.35f;
+    home.look.fur = {0.30f, 0.30f, 0.32f};
+    home.look.pale = {0.92f, 0.92f, 0.90f};
+    home.look.eyes = {0.80f, 0.68f, 0.12f};
+    ambient::BuildCat(engine, &root, home);
+}
+
 } // namespace
 
 void BuildTown(DrivingParts& parts) {
@@ -506,6 +528,7 @@ void BuildTown(DrivingParts& parts) {
     BuildTrees(site, root);
     BuildWall(site, root);
     BuildTownDetail(engine, root, site.buildings);
+    BuildTownCat(engine, root);
 
     auto* traffic =
         engine.CreateObject("Traffic", parts.world)->AddComponent<kit::traffic::TrafficSystem>();

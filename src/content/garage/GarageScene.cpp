@@ -8,6 +8,7 @@
 #include "content/ui/PanelIntro.h"
 #include "content/ui/StockPriceTag.h"
 #include "content/ui/Theme.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -66,6 +67,8 @@ void BuildWorld(GarageParts& parts) {
     engine::GameObject* view = engine.CreateObject("GarageCamera", &rig->transform());
     view->SetTag(std::string(kit::tag::kGarageCamera));
     auto* camera = view->AddComponent<engine::Camera>();
+    // The garage is heard from its camera (the wallet's sounds).
+    view->AddComponent<engine::AudioListener>();
     camera->SetFieldOfView(45.0f);
     // Switched on by the parts catalogue once the garage is open.
     camera->SetEnabled(false);

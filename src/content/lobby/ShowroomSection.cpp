@@ -1,3 +1,4 @@
+#include "content/ambient/Cat.h"
 #include "content/cars/CarCatalogue.h"
 #include "content/common/Studio.h"
 #include "content/common/Wallet.h"
@@ -7,6 +8,8 @@
 #include "content/ui/PanelIntro.h"
 #include "content/ui/Theme.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -20,6 +23,7 @@
 #include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
+#include <cmath>
 #include <string>
 
 namespace content::lobby {
@@ -27,7 +31,23 @@ namespace content::lobby {
 namespace {
 
 using ui::CaptionedButton;
+
+// Bearing of the cat's resting place from the platform's centre, degrees from +z.
+constexpr float kCatRestBearing = 60.0f;
 namespace theme = ui::theme;
+
+// The showroom's cat rests near the front of the floor and walks a loop round the turning
+// platform, well clear of its ring (4 m out) and of the walls (14 m): first across the front of
+// the view, then behind the car.
+void BuildShowroomCat(engine::Engine& engine, engine::Transform* world) {
+    ambient::CatHome home;
+    for (const float degrees : {0.0f, 40.0f, 85.0f, 130.0f, 180.0f, 225.0f, 270.0f, 320.0f}) {
+        const float radius = 5.2f + 0.6f * std::sin(3.0f * degrees * engine::Mathf::Deg2Rad);
+        const float angle = (kCatRestBearing - degrees) * engine::Mathf::Deg2Rad;
+        home.path.push_back({radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
+    }
+    ambient::BuildCat(engine, world, home);
+}
 
 // The 3D side: the stand the car is placed on and the camera orbiting it.
 engine::Transform* BuildStand(LobbyParts& parts) {
@@ -44,9 +64,12 @@ engine::Transform* BuildStand(LobbyParts& parts) {
     orbit->follow = point;
     orbit->lookAt = point;
     rig->AddComponent<engine::Camera>()->SetFieldOfView(45.0f);
+    // The showroom is heard from the camera: the ambient bed, the cat, the wallet.
+    rig->AddComponent<engine::AudioListener>();
     // A bright, seamless studio: the cars are what the showroom is about.
     content::BuildStudio(engine, parts.world,
                          {{0.55f, 0.56f, 0.58f}, {0.78f, 0.79f, 0.81f}, {0.20f, 0.21f, 0.23f}});
+    BuildShowroomCat(engine, parts.world);
     return point;
 }
 

@@ -10,6 +10,10 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
+    /// The engine has made this its output, between frames: what played before is not its to
+    /// hear.
+    virtual void Attach(Engine& engine) = 0;
+
     /// Brings what is heard up to date with the sources, and the listener, of this frame, which
     /// lasted `unscaledSeconds` of real time.
     virtual void EndFrame(Engine& engine, float unscaledSeconds) = 0;

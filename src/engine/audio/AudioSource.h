@@ -60,6 +60,10 @@ public:
     void SetSpatialBlend(float blend);
     bool mute() const { return mute_; }
     void SetMute(bool mute) { mute_ = mute; }
+    /// Whether its one-shots are heard while the listener is off or the game paused (the
+    /// interface's own sounds, which the pause menu must not silence).
+    bool ignoreListenerPause() const { return ignoreListenerPause_; }
+    void SetIgnoreListenerPause(bool ignore) { ignoreListenerPause_ = ignore; }
     /// Play the clip whenever the source is enabled.
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -93,6 +97,7 @@ private:
     bool loop_ = false;
     bool mute_ = false;
     bool playOnAwake_ = true;
+    bool ignoreListenerPause_ = false;
     int playCount_ = 0;
     int oneShotCount_ = 0;
     std::optional<OneShot> lastOneShot_;

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/QuietAudioLibraries.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -63,6 +64,7 @@ struct OpenAlOutput::State {
     struct OneShot {
         ALuint voice = 0;
         std::shared_ptr<const AudioSamples> samples;
+        bool holdsWhenPaused = true;
     };
     struct Candidate {
         Tracked* tracked;
@@ -241,7 +243,7 @@ struct OpenAlOutput::State {
         alSourcef(voice, AL_PITCH, std::clamp(std::fabs(source.pitch()), 0.05f, 3.0f));
         Place(voice, source.spatialBlend(), position, {});
         alSourcePlay(voice);
-        oneShots.push_back({voice, clip.samples});
+        oneShots.push_back({voice, clip.samples, !source.ignoreListenerPause()});
     }
 
     void ReapOneShots() {
@@ -264,7 +266,9 @@ struct OpenAlOutput::State {
             }
         }
         for (OneShot& shot : oneShots) {
-            alSourcePause(shot.voice);
+            if (shot.holdsWhenPaused) {
+                alSourcePause(shot.voice);
+            }
         }
     }
 
@@ -348,7 +352,8 @@ struct OpenAlOutput::State {
             if (source->oneShotCount() != entry.oneShotCount) {
                 entry.oneShotCount = source->oneShotCount();
                 const auto& shot = source->lastOneShot();
-                if (shot && listening && !source->mute() && !frozen) {
+                const bool unpaused = source->ignoreListenerPause() || (listening && !frozen);
+                if (shot && unpaused && !source->mute()) {
                     StartOneShot(shot->clip, source->volume() * master * Unit(shot->volumeScale),
                                  *source, position);
                 }
@@ -422,6 +427,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<State> state) : state_(std::move(stat
 OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(Log& log) {
+    QuietAudioLibraries();
     auto state = std::make_unique<State>();
     state->device = alcOpenDevice(nullptr);
     if (state->device == nullptr) {
@@ -436,6 +442,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(Log& log) {
 }
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(Log& log, Sink sink) {
+    QuietAudioLibraries();
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         log.Info("audio: OpenAL has no loopback mixing; nothing is recorded");
         return nullptr;
@@ -462,6 +469,15 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(Log& log, Sink sink) {
         return nullptr;
     }
     return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(state)));
+}
+
+void OpenAlOutput::Attach(Engine& engine) {
+    // One-shots asked before there was an output are not heard late.
+    for (AudioSource* source : engine.FindObjectsOfType<AudioSource>(true)) {
+        State::Tracked& entry = state_->tracked[source];
+        entry.source = source;
+        entry.oneShotCount = source->oneShotCount();
+    }
 }
 
 void OpenAlOutput::EndFrame(Engine& engine, float unscaledSeconds) {

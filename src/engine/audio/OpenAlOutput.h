@@ -38,6 +38,7 @@ public:
     OpenAlOutput(const OpenAlOutput&) = delete;
     OpenAlOutput& operator=(const OpenAlOutput&) = delete;
 
+    void Attach(Engine& engine) override;
     void EndFrame(Engine& engine, float unscaledSeconds) override;
 
     /// Voices sounding now, one-shots included.

@@ -392,6 +392,9 @@ void Engine::RunFrame(float unscaledSeconds) {
 
 void Engine::SetAudioOutput(std::unique_ptr<AudioOutput> output) {
     audioOutput_ = std::move(output);
+    if (audioOutput_) {
+        audioOutput_->Attach(*this);
+    }
 }
 
 void Engine::CompleteSceneLoad() {

@@ -5,9 +5,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
+#include "game/effects/EngineVoices.h"
 #include "game/effects/WheelSkid.h"
 #include "kit/sound/Clips.h"
 #include "kit/vehicle/VehicleController.h"
+#include "kit/vehicle/VehicleData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +134,12 @@ void CarSound::LateUpdate() {
 
 void EquipCarSound(engine::GameObject& car, kit::vehicle::VehicleController& controller) {
     engine::GameObject* holder = car.engine().CreateObject("CarSound", &car.transform());
-    holder->AddComponent<CarSound>()->vehicle = &controller;
+    auto* sound = holder->AddComponent<CarSound>();
+    sound->vehicle = &controller;
+    // The data sheet's engine gives the car its voice; a car without one sounds as an inline four.
+    if (const auto* sheet = car.GetComponent<kit::vehicle::VehicleData>()) {
+        sound->layout = EngineVoice(sheet->data.engineLayout);
+    }
 }
 
 } // namespace game

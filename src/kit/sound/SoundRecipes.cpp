@@ -1,6 +1,7 @@
 #include "kit/sound/SoundRecipes.h"
 
 #include "engine/audio/AudioSamples.h"
+#include "engine/math/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,8 @@ float Cycles(float hertz, float seconds) {
 // The phase of `hertz` at sample `i`, in turns (0..1), exact however long the sound: a loop of
 // whole cycles then meets its start on the same value.
 float Turns(float hertz, std::size_t i) {
-    const double cycles = static_cast<double>(hertz) * static_cast<double>(i) / static_cast<double>(kRate);
+    const double cycles =
+        static_cast<double>(hertz) * static_cast<double>(i) / static_cast<double>(kRate);
     return static_cast<float>(cycles - std::floor(cycles));
 }
 
@@ -199,6 +201,82 @@ std::vector<float> TownAmbience() {
     return Normalised(std::move(mono), 0.5f);
 }
 
+std::vector<float> Purr() {
+    constexpr float kSeconds = 4.0f;
+    const std::size_t frames = Frames(kSeconds);
+    // The rattle's colour: noise between about 60 and 400 Hz (two low-passes apart).
+    const std::vector<float> low = LoopedNoise(frames, 60.0f, 47u);
+    const std::vector<float> high = LoopedNoise(frames, 400.0f, 43u);
+    // Two breaths in the loop, each breath a whole number of rattle pulses.
+    const float breathing = Cycles(0.5f, kSeconds);
+    const float pulses = Cycles(26.0f, kSeconds);
+    std::vector<float> mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float b = Turns(breathing, i);
+        // Out-breath (the first 60 %) is fuller than the in-breath; a short hush between.
+        const float level = b < 0.6f ? std::sin(engine::Mathf::Pi * b / 0.6f)
+                                     : 0.6f * std::sin(engine::Mathf::Pi * (b - 0.6f) / 0.4f);
+        // Each pulse is a sharp rise and a slower fall: the larynx opening and closing.
+        const float p = Turns(pulses, i);
+        const float pulse = std::exp(-6.0f * p) * std::min(1.0f, p * 40.0f);
+        mono[i] = level * (pulse * (high[i] - low[i]) + 0.02f * std::sin(kTau * p));
+    }
+    return Normalised(std::move(mono), 0.6f);
+}
+
+std::vector<float> Meow() {
+    const std::size_t frames = Frames(0.85f);
+    std::vector<float> mono(frames);
+    Noise air(53u);
+    float phase = 0.0f;
+    // Resonances of the mouth: a bright "i" opening into "a" and closing to "u".
+    struct Resonance {
+        float from, middle, to, level;
+    };
+    const Resonance resonances[] = {{400.0f, 900.0f, 450.0f, 1.0f},
+                                    {2300.0f, 1500.0f, 900.0f, 0.6f},
+                                    {3200.0f, 2700.0f, 2400.0f, 0.25f}};
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(frames);
+        // The pitch rises from 560 to 780 Hz and falls to 480 Hz.
+        const float pitch =
+            u < 0.35f ? 560.0f + 220.0f * (u / 0.35f) : 780.0f - 300.0f * ((u - 0.35f) / 0.65f);
+        const float vibrato = 1.0f + 0.012f * std::sin(kTau * 6.0f * static_cast<float>(i) / kRate);
+        phase += kTau * pitch * vibrato / kRate;
+        const float envelope = std::min(1.0f, u / 0.06f) * std::pow(1.0f - u, 0.7f);
+        float s = 0.0f;
+        for (int h = 1; h <= 12; ++h) {
+            const float hertz = pitch * static_cast<float>(h);
+            float gain = 0.0f;
+            for (const Resonance& r : resonances) {
+                const float centre = u < 0.4f ? r.from + (r.middle - r.from) * (u / 0.4f)
+                                              : r.middle + (r.to - r.middle) * ((u - 0.4f) / 0.6f);
+                const float width = 0.25f * centre;
+                gain += r.level *
+                        std::exp(-0.5f * (hertz - centre) * (hertz - centre) / (width * width));
+            }
+            s += gain * std::sin(static_cast<float>(h) * phase) / std::sqrt(static_cast<float>(h));
+        }
+        mono[i] = envelope * (s + 0.05f * air.Next());
+    }
+    return Normalised(std::move(mono), 0.7f);
+}
+
+std::vector<float> Click() {
+    const std::size_t frames = Frames(0.05f);
+    std::vector<float> mono(frames);
+    Noise tick(59u);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // A damped knock at 1.9 kHz with a breath of noise at its start.
+        const float attack = std::min(1.0f, t / 0.0005f);
+        mono[i] = attack * (std::sin(kTau * 1900.0f * t) * std::exp(-t * 160.0f) +
+                            0.4f * std::sin(kTau * 3700.0f * t) * std::exp(-t * 260.0f) +
+                            0.3f * tick.Next() * std::exp(-t * 900.0f));
+    }
+    return Normalised(std::move(mono), 0.5f);
+}
+
 float EngineLayerRpm(float rpm) {
     // A four-stroke turns its crank twice per cycle: 120 rpm is one cycle a second.
     return std::max(1.0f, std::round(std::max(rpm, 120.0f) / 120.0f)) * 120.0f;
@@ -210,6 +288,7 @@ std::vector<float> EngineAt(const EngineLayout& layout, float rpm) {
     const int cylinders = std::clamp(layout.cylinders, 1, 16);
     const float rasp = std::clamp(layout.rasp, 0.0f, 1.0f);
     const float uneven = std::clamp(layout.unevenness, 0.0f, 1.0f);
+    const float chorus = std::clamp(layout.chorus, 0.0f, 1.0f);
     // Whole cycles a second, so every order of it below closes the loop too.
     const float cycle = EngineLayerRpm(rpm) / 120.0f;
     const float firing = cycle * static_cast<float>(cylinders);
@@ -227,6 +306,9 @@ std::vector<float> EngineAt(const EngineLayout& layout, float rpm) {
             }
             const float weight = std::pow(order, -(1.6f - rasp));
             s += weight * std::sin(kTau * Turns(firing * order, i) + 0.7f * order);
+            // The other bank, 2 Hz apart (whole cycles a second, so the loop still closes).
+            s += chorus * 0.5f * weight *
+                 std::sin(kTau * Turns(firing * order + 2.0f, i) + 1.9f * order);
         }
         // Uneven firing shows as orders of the cycle between the firing ones: the burble.
         s += uneven * 0.6f * std::sin(kTau * Turns(cycle, i));

@@ -6,11 +6,17 @@ namespace kit::sound {
 
 /// How an engine fires, which gives each car its own voice.
 struct EngineLayout {
+    /// Firings per engine cycle (two turns of the crank): the cylinder count of a four-stroke
+    /// piston engine, twice the rotor count of a rotary. The firing frequency is this times
+    /// rpm / 120.
     int cylinders = 4;
     /// 0: evenly spaced firing (an inline four); towards 1 an uneven, burbling beat.
     float unevenness = 0.0f;
     /// 0: soft and round; towards 1 harsh (more upper harmonics).
     float rasp = 0.3f;
+    /// 0: one voice; towards 1 a second set of harmonics 2 Hz above the first, the beat of two
+    /// banks of cylinders that never quite agree.
+    float chorus = 0.0f;
 
     bool operator==(const EngineLayout&) const = default;
 };
@@ -35,6 +41,14 @@ std::vector<float> Coin();
 std::vector<float> Refusal();
 /// The town around the player: traffic hum with distant birds, eight seconds (loops).
 std::vector<float> TownAmbience();
+
+/// A cat purring, four seconds (loops): a low rattle at about 26 pulses a second, louder as it
+/// breathes out than in.
+std::vector<float> Purr();
+/// A cat's call: a rising then falling voiced "mi-aow", under a second.
+std::vector<float> Meow();
+/// A button pressed: a short, soft tick.
+std::vector<float> Click();
 
 /// The engine speed `EngineAt` is made at for `rpm`: the nearest at which a second holds a whole
 /// number of engine cycles, so that the loop closes on itself. A source plays the layer at

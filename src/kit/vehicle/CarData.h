@@ -11,6 +11,20 @@ namespace kit::vehicle {
 /// Which wheels the engine drives.
 enum class DriveLayout { Front, Rear, AllWheel };
 
+/// How the engine's cylinders (or rotors) are laid out: what it sounds like, not how it pulls.
+enum class EngineLayout {
+    Inline3,
+    Inline4,
+    Inline6,
+    V6,
+    V8, ///< cross-plane: each bank fires unevenly, the burble
+    V10,
+    V12,
+    Flat4, ///< unequal exhaust runs: a lumpy beat
+    Flat6,
+    Rotary2, ///< two rotors, each firing once a turn of the shaft
+};
+
 /// The figures that make one model of car drive as it does, as a data sheet gives them: one row
 /// of a car table. `MakeSetup` turns them into the controller's setup; the chassis' mass and
 /// centre of mass go on its rigid body.
@@ -52,6 +66,7 @@ struct CarData {
     float steeringLock = 38.0f;
     /// Drag coefficient times frontal area, m².
     float dragArea = 0.66f;
+    EngineLayout engineLayout = EngineLayout::Inline4;
 };
 
 /// The name of the first field of `data` that cannot make a car (a mass, height, torque, ratio,

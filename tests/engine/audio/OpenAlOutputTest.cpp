@@ -158,5 +158,17 @@ TEST_F(OpenAlOutputTest, OneShotsPlayToTheirEndOnce) {
     EXPECT_LT(Listen(0.2f).Rms(), 1e-4) << "and is not heard again";
 }
 
+// Where there is no sound device (as on a build machine), the sound libraries say nothing of
+// their own on standard error: what the player sees is the output's one line in the log.
+TEST(OpenAlDeviceTest, OpeningTheDeviceWritesNothingToStandardError) {
+    Log log;
+    log.SetEcho(false);
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<OpenAlOutput> output = OpenAlOutput::OpenDevice(log);
+    output.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_LE(log.Entries().size(), 1u);
+}
+
 } // namespace
 } // namespace engine
