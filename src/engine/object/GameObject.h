@@ -48,7 +48,7 @@ public:
     T* AddComponent() {
         auto component = std::make_unique<T>();
         T* raw = component.get();
-        Attach(std::move(component), ExecutionOrderOf<T>());
+        Attach(std::move(component), ExecutionOrderOf<T>(), Component::HooksOf<T>());
         return raw;
     }
 
@@ -124,7 +124,7 @@ private:
 
     GameObject(Engine& engine, std::string name);
 
-    void Attach(std::unique_ptr<Component> component, int executionOrder);
+    void Attach(std::unique_ptr<Component> component, int executionOrder, std::uint8_t hooks);
     GameObject* Parent() const;
     // Calls visit(object) on this object and its descendants, depth-first, until it returns true.
     template <class Visit>
