@@ -36,6 +36,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder
     added.executionOrder_ = executionOrder;
     added.hooks_ = hooks;
     components_.push_back(std::move(component));
+    ++componentChanges_;
     engine_->Register(added);
 }
 

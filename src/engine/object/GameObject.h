@@ -114,6 +114,9 @@ public:
 
     /// Every component, in the order they were added (the transform first).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Grows whenever a component joins this object or leaves it, so that a component that
+    /// looked up one of its neighbours knows whether the answer may have changed.
+    std::uint64_t componentChangeCount() const { return componentChanges_; }
 
     /// Kept when a scene loads (a root object; a child is first moved to the root).
     bool persistent() const { return persistent_; }
@@ -133,6 +136,7 @@ private:
     Engine* engine_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentChanges_ = 0;
     std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;

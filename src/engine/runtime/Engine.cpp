@@ -596,6 +596,7 @@ void Engine::DestroyQueued() {
             std::erase_if(owner.components_, [component](const std::unique_ptr<Component>& c) {
                 return c.get() == component;
             });
+            ++owner.componentChanges_;
         }
         for (GameObject* object : dyingObjects) {
             Transform* parent = object->transform_->parent();
