@@ -93,30 +93,33 @@ std::unique_ptr<OpenAl> LoadOpenAl(std::string& whyNot) {
         }
         return function != nullptr;
     };
-    return Load(lib->alBufferData, "alBufferData") &&
-                   Load(lib->alDeleteBuffers, "alDeleteBuffers") &&
-                   Load(lib->alDeleteSources, "alDeleteSources") &&
-                   Load(lib->alDistanceModel, "alDistanceModel") &&
-                   Load(lib->alDopplerFactor, "alDopplerFactor") &&
-                   Load(lib->alGenBuffers, "alGenBuffers") &&
-                   Load(lib->alGenSources, "alGenSources") && Load(lib->alGetError, "alGetError") &&
-                   Load(lib->alGetSourcei, "alGetSourcei") &&
-                   Load(lib->alListener3f, "alListener3f") &&
-                   Load(lib->alListenerfv, "alListenerfv") && Load(lib->alSource3f, "alSource3f") &&
-                   Load(lib->alSourcePause, "alSourcePause") &&
-                   Load(lib->alSourcePlay, "alSourcePlay") &&
-                   Load(lib->alSourceStop, "alSourceStop") && Load(lib->alSourcef, "alSourcef") &&
-                   Load(lib->alSourcei, "alSourcei") &&
-                   Load(lib->alSpeedOfSound, "alSpeedOfSound") &&
-                   Load(lib->alcCloseDevice, "alcCloseDevice") &&
-                   Load(lib->alcCreateContext, "alcCreateContext") &&
-                   Load(lib->alcDestroyContext, "alcDestroyContext") &&
-                   Load(lib->alcGetProcAddress, "alcGetProcAddress") &&
-                   Load(lib->alcIsExtensionPresent, "alcIsExtensionPresent") &&
-                   Load(lib->alcMakeContextCurrent, "alcMakeContextCurrent") &&
-                   Load(lib->alcOpenDevice, "alcOpenDevice")
-               ? std::move(lib)
-               : nullptr;
+    bool loaded = true;
+    loaded &= Load(lib->alBufferData, "alBufferData");
+    loaded &= Load(lib->alDeleteBuffers, "alDeleteBuffers");
+    loaded &= Load(lib->alDeleteSources, "alDeleteSources");
+    loaded &= Load(lib->alDistanceModel, "alDistanceModel");
+    loaded &= Load(lib->alDopplerFactor, "alDopplerFactor");
+    loaded &= Load(lib->alGenBuffers, "alGenBuffers");
+    loaded &= Load(lib->alGenSources, "alGenSources");
+    loaded &= Load(lib->alGetError, "alGetError");
+    loaded &= Load(lib->alGetSourcei, "alGetSourcei");
+    loaded &= Load(lib->alListener3f, "alListener3f");
+    loaded &= Load(lib->alListenerfv, "alListenerfv");
+    loaded &= Load(lib->alSource3f, "alSource3f");
+    loaded &= Load(lib->alSourcePause, "alSourcePause");
+    loaded &= Load(lib->alSourcePlay, "alSourcePlay");
+    loaded &= Load(lib->alSourceStop, "alSourceStop");
+    loaded &= Load(lib->alSourcef, "alSourcef");
+    loaded &= Load(lib->alSourcei, "alSourcei");
+    loaded &= Load(lib->alSpeedOfSound, "alSpeedOfSound");
+    loaded &= Load(lib->alcCloseDevice, "alcCloseDevice");
+    loaded &= Load(lib->alcCreateContext, "alcCreateContext");
+    loaded &= Load(lib->alcDestroyContext, "alcDestroyContext");
+    loaded &= Load(lib->alcGetProcAddress, "alcGetProcAddress");
+    loaded &= Load(lib->alcIsExtensionPresent, "alcIsExtensionPresent");
+    loaded &= Load(lib->alcMakeContextCurrent, "alcMakeContextCurrent");
+    loaded &= Load(lib->alcOpenDevice, "alcOpenDevice");
+    return loaded ? std::move(lib) : nullptr;
 }
 
 // Our frame is left-handed (z forward), OpenAL's right-handed (-z forward): mirror z.
