@@ -50,17 +50,21 @@ public:
         game::ChangeTrafficRank::AmountTraffic(game_.engine()) = cars;
         game_.engine().scenes().LoadScene(drive == Drive::RankedPass ? kPassScene : kTownScene);
         game_.engine().RunFor(4.0f);
+        traffic_ = game_.engine().FindObjectOfType<kit::traffic::TrafficSystem>();
         if (kit::vehicle::VehicleController* car =
                 kit::vehicle::VehicleController::Active(game_.engine())) {
-            car->gameObject().AddComponent<kit::traffic::Autopilot>();
+            auto* pilot = car->gameObject().AddComponent<kit::traffic::Autopilot>();
+            // A ranked run without traffic switches its traffic off, lanes and all; the car
+            // still drives them, as in the free ride, so that both scenes play the same thing.
+            pilot->traffic = traffic_;
         }
         game_.engine().RunFor(4.0f);
     }
 
     engine::Engine& engine() { return game_.engine(); }
 
-    int carsOnRoad() {
-        auto* traffic = engine().FindObjectOfType<kit::traffic::TrafficSystem>();
+    int carsOnRoad() const {
+        const kit::traffic::TrafficSystem* traffic = traffic_.Get();
         return traffic != nullptr ? traffic->activeCarCount() : 0;
     }
 
@@ -78,6 +82,7 @@ private:
 
     TempFolder folder_{"serpentine-driving-bench"}; // first, so that it goes after the game
     app::Game game_;
+    engine::Ref<kit::traffic::TrafficSystem> traffic_;
 };
 
 // One iteration is one simulated second; "realtime" is simulated seconds per second of CPU.
@@ -136,7 +141,7 @@ void DrivingFrame(benchmark::State& state) {
     long long cars = 0;
     for (auto _ : state) {
         run.engine().RunFrame();
-        cars += run.carsOnRoad(); // a walk over the pool: nothing next to a frame
+        cars += run.carsOnRoad();
     }
     state.counters["cars_on_road"] =
         static_cast<double>(cars) / static_cast<double>(state.iterations());

@@ -16,7 +16,10 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,14 +30,102 @@ namespace {
 // Full loudness within this many metres; half of it at twice the distance, and so on.
 constexpr float kReferenceDistance = 4.0f;
 constexpr float kMaxDistance = 250.0f;
+// OpenAL Soft's name on Linux.
+constexpr const char* kOpenAlLibrary = "libopenal.so.1";
 
 float Unit(float value) {
     return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
 }
 
+// The OpenAL Soft library, opened when an output is made: a game that hears nothing (a
+// headless run, the tests) never loads it, nor the sound servers' libraries it brings in.
+struct OpenAl {
+    decltype(&::alBufferData) alBufferData = nullptr;
+    decltype(&::alDeleteBuffers) alDeleteBuffers = nullptr;
+    decltype(&::alDeleteSources) alDeleteSources = nullptr;
+    decltype(&::alDistanceModel) alDistanceModel = nullptr;
+    decltype(&::alDopplerFactor) alDopplerFactor = nullptr;
+    decltype(&::alGenBuffers) alGenBuffers = nullptr;
+    decltype(&::alGenSources) alGenSources = nullptr;
+    decltype(&::alGetError) alGetError = nullptr;
+    decltype(&::alGetSourcei) alGetSourcei = nullptr;
+    decltype(&::alListener3f) alListener3f = nullptr;
+    decltype(&::alListenerfv) alListenerfv = nullptr;
+    decltype(&::alSource3f) alSource3f = nullptr;
+    decltype(&::alSourcePause) alSourcePause = nullptr;
+    decltype(&::alSourcePlay) alSourcePlay = nullptr;
+    decltype(&::alSourceStop) alSourceStop = nullptr;
+    decltype(&::alSourcef) alSourcef = nullptr;
+    decltype(&::alSourcei) alSourcei = nullptr;
+    decltype(&::alSpeedOfSound) alSpeedOfSound = nullptr;
+    decltype(&::alcCloseDevice) alcCloseDevice = nullptr;
+    decltype(&::alcCreateContext) alcCreateContext = nullptr;
+    decltype(&::alcDestroyContext) alcDestroyContext = nullptr;
+    decltype(&::alcGetProcAddress) alcGetProcAddress = nullptr;
+    decltype(&::alcIsExtensionPresent) alcIsExtensionPresent = nullptr;
+    decltype(&::alcMakeContextCurrent) alcMakeContextCurrent = nullptr;
+    decltype(&::alcOpenDevice) alcOpenDevice = nullptr;
+    void* handle = nullptr;
+
+    OpenAl() = default;
+    OpenAl(const OpenAl&) = delete;
+    OpenAl& operator=(const OpenAl&) = delete;
+    ~OpenAl() {
+        if (handle != nullptr) {
+            ::dlclose(handle);
+        }
+    }
+};
+
+// The library and every function of it used here; null, with the reason, when it cannot be had.
+std::unique_ptr<OpenAl> LoadOpenAl(std::string& whyNot) {
+    auto lib = std::make_unique<OpenAl>();
+    lib->handle = ::dlopen(kOpenAlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (lib->handle == nullptr) {
+        const char* error = ::dlerror();
+        whyNot = error != nullptr ? error : kOpenAlLibrary;
+        return nullptr;
+    }
+    const auto Load = [&lib, &whyNot](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            ::dlsym(lib->handle, name));
+        if (function == nullptr) {
+            whyNot = std::string(kOpenAlLibrary) + " has no " + name;
+        }
+        return function != nullptr;
+    };
+    bool loaded = true;
+    loaded &= Load(lib->alBufferData, "alBufferData");
+    loaded &= Load(lib->alDeleteBuffers, "alDeleteBuffers");
+    loaded &= Load(lib->alDeleteSources, "alDeleteSources");
+    loaded &= Load(lib->alDistanceModel, "alDistanceModel");
+    loaded &= Load(lib->alDopplerFactor, "alDopplerFactor");
+    loaded &= Load(lib->alGenBuffers, "alGenBuffers");
+    loaded &= Load(lib->alGenSources, "alGenSources");
+    loaded &= Load(lib->alGetError, "alGetError");
+    loaded &= Load(lib->alGetSourcei, "alGetSourcei");
+    loaded &= Load(lib->alListener3f, "alListener3f");
+    loaded &= Load(lib->alListenerfv, "alListenerfv");
+    loaded &= Load(lib->alSource3f, "alSource3f");
+    loaded &= Load(lib->alSourcePause, "alSourcePause");
+    loaded &= Load(lib->alSourcePlay, "alSourcePlay");
+    loaded &= Load(lib->alSourceStop, "alSourceStop");
+    loaded &= Load(lib->alSourcef, "alSourcef");
+    loaded &= Load(lib->alSourcei, "alSourcei");
+    loaded &= Load(lib->alSpeedOfSound, "alSpeedOfSound");
+    loaded &= Load(lib->alcCloseDevice, "alcCloseDevice");
+    loaded &= Load(lib->alcCreateContext, "alcCreateContext");
+    loaded &= Load(lib->alcDestroyContext, "alcDestroyContext");
+    loaded &= Load(lib->alcGetProcAddress, "alcGetProcAddress");
+    loaded &= Load(lib->alcIsExtensionPresent, "alcIsExtensionPresent");
+    loaded &= Load(lib->alcMakeContextCurrent, "alcMakeContextCurrent");
+    loaded &= Load(lib->alcOpenDevice, "alcOpenDevice");
+    return loaded ? std::move(lib) : nullptr;
+}
+
 // Our frame is left-handed (z forward), OpenAL's right-handed (-z forward): mirror z.
-void SetVector(ALuint source, ALenum what, const Vector3& v) {
-    alSource3f(source, what, v.x, v.y, -v.z);
+void SetVector(const OpenAl& al, ALuint source, ALenum what, const Vector3& v) {
+    al.alSource3f(source, what, v.x, v.y, -v.z);
 }
 
 Vector3 FiniteOr0(const Vector3& v) {
@@ -72,6 +163,9 @@ struct OpenAlOutput::State {
         float priority;
     };
 
+    // First, so that it is closed after everything below that uses it.
+    std::unique_ptr<OpenAl> library;
+    const OpenAl& al;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     Sink sink; // empty: a sound device plays
@@ -89,40 +183,44 @@ struct OpenAlOutput::State {
     Vector3 lastEarPosition;
     bool earsPlaced = false;
 
+    explicit State(std::unique_ptr<OpenAl> openAl) : library(std::move(openAl)), al(*library) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     ~State() {
         if (context != nullptr) {
-            alcMakeContextCurrent(context);
+            al.alcMakeContextCurrent(context);
             for (auto& [key, entry] : tracked) {
                 Release(entry);
             }
             for (OneShot& shot : oneShots) {
-                alSourceStop(shot.voice);
+                al.alSourceStop(shot.voice);
                 freeVoices.push_back(shot.voice);
             }
-            alDeleteSources(static_cast<ALsizei>(freeVoices.size()), freeVoices.data());
+            al.alDeleteSources(static_cast<ALsizei>(freeVoices.size()), freeVoices.data());
             for (auto& [key, entry] : buffers) {
-                alDeleteBuffers(1, &entry.second);
+                al.alDeleteBuffers(1, &entry.second);
             }
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+            al.alcMakeContextCurrent(nullptr);
+            al.alcDestroyContext(context);
         }
         if (device != nullptr) {
-            alcCloseDevice(device);
+            al.alcCloseDevice(device);
         }
     }
 
     bool Start(Log& log, const char* what, const ALCint* attributes) {
-        context = alcCreateContext(device, attributes);
-        if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+        context = al.alcCreateContext(device, attributes);
+        if (context == nullptr || al.alcMakeContextCurrent(context) == ALC_FALSE) {
             log.Info(std::string("audio: ") + what + " cannot mix; the game runs silent");
             return false;
         }
-        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        alDopplerFactor(1.0f);
-        alSpeedOfSound(343.3f);
+        al.alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        al.alDopplerFactor(1.0f);
+        al.alSpeedOfSound(343.3f);
         freeVoices.resize(kMaxVoices);
-        alGenSources(kMaxVoices, freeVoices.data());
-        if (alGetError() != AL_NO_ERROR) {
+        al.alGenSources(kMaxVoices, freeVoices.data());
+        if (al.alGetError() != AL_NO_ERROR) {
             freeVoices.clear();
             log.Info(std::string("audio: ") + what + " has no voices; the game runs silent");
             return false;
@@ -141,10 +239,10 @@ struct OpenAlOutput::State {
             return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
         });
         ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                     AudioSamples::kSampleRate);
+        al.alGenBuffers(1, &buffer);
+        al.alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+                        static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                        AudioSamples::kSampleRate);
         buffers.emplace(samples.get(), std::make_pair(samples, buffer));
         return buffer;
     }
@@ -157,7 +255,7 @@ struct OpenAlOutput::State {
         framesSincePrune = 0;
         for (auto it = buffers.begin(); it != buffers.end();) {
             if (it->second.first.use_count() == 1) {
-                alDeleteBuffers(1, &it->second.second);
+                al.alDeleteBuffers(1, &it->second.second);
                 it = buffers.erase(it);
             } else {
                 ++it;
@@ -176,28 +274,27 @@ struct OpenAlOutput::State {
 
     void Release(Tracked& entry) {
         if (entry.voice != 0) {
-            alSourceStop(entry.voice);
-            alSourcei(entry.voice, AL_BUFFER, 0);
+            al.alSourceStop(entry.voice);
+            al.alSourcei(entry.voice, AL_BUFFER, 0);
             freeVoices.push_back(entry.voice);
             entry.voice = 0;
             entry.playing.reset();
         }
     }
 
-    static void Place(ALuint voice, float spatialBlend, const Vector3& position,
-                      const Vector3& velocity) {
+    void Place(ALuint voice, float spatialBlend, const Vector3& position, const Vector3& velocity) {
         if (spatialBlend <= 0.0f) {
-            alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
-            alSource3f(voice, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+            al.alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+            al.alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
+            al.alSource3f(voice, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
             return;
         }
-        alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSourcef(voice, AL_REFERENCE_DISTANCE, kReferenceDistance);
-        alSourcef(voice, AL_MAX_DISTANCE, kMaxDistance);
-        alSourcef(voice, AL_ROLLOFF_FACTOR, spatialBlend);
-        SetVector(voice, AL_POSITION, position);
-        SetVector(voice, AL_VELOCITY, velocity);
+        al.alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);
+        al.alSourcef(voice, AL_REFERENCE_DISTANCE, kReferenceDistance);
+        al.alSourcef(voice, AL_MAX_DISTANCE, kMaxDistance);
+        al.alSourcef(voice, AL_ROLLOFF_FACTOR, spatialBlend);
+        SetVector(al, voice, AL_POSITION, position);
+        SetVector(al, voice, AL_VELOCITY, velocity);
     }
 
     // Moves the listener; it returns where the listener is.
@@ -211,12 +308,12 @@ struct OpenAlOutput::State {
             earsPlaced && dt > 0.0f ? FiniteOr0((position - lastEarPosition) / dt) : Vector3{};
         lastEarPosition = position;
         earsPlaced = true;
-        alListener3f(AL_POSITION, position.x, position.y, -position.z);
-        alListener3f(AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
+        al.alListener3f(AL_POSITION, position.x, position.y, -position.z);
+        al.alListener3f(AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
         const Vector3 forward = FiniteOr0(ears->forward());
         const Vector3 up = FiniteOr0(ears->up());
         const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
-        alListenerfv(AL_ORIENTATION, orientation);
+        al.alListenerfv(AL_ORIENTATION, orientation);
         return position;
     }
 
@@ -234,24 +331,24 @@ struct OpenAlOutput::State {
                 return; // every voice plays a louder looping sound
             }
             voice = oneShots.front().voice;
-            alSourceStop(voice);
+            al.alSourceStop(voice);
             oneShots.erase(oneShots.begin());
         }
-        alSourcei(voice, AL_BUFFER, static_cast<ALint>(Buffer(clip.samples)));
-        alSourcei(voice, AL_LOOPING, AL_FALSE);
-        alSourcef(voice, AL_GAIN, Unit(gain));
-        alSourcef(voice, AL_PITCH, std::clamp(std::fabs(source.pitch()), 0.05f, 3.0f));
+        al.alSourcei(voice, AL_BUFFER, static_cast<ALint>(Buffer(clip.samples)));
+        al.alSourcei(voice, AL_LOOPING, AL_FALSE);
+        al.alSourcef(voice, AL_GAIN, Unit(gain));
+        al.alSourcef(voice, AL_PITCH, std::clamp(std::fabs(source.pitch()), 0.05f, 3.0f));
         Place(voice, source.spatialBlend(), position, {});
-        alSourcePlay(voice);
+        al.alSourcePlay(voice);
         oneShots.push_back({voice, clip.samples, !source.ignoreListenerPause()});
     }
 
     void ReapOneShots() {
         std::erase_if(oneShots, [this](const OneShot& shot) {
             ALint state = AL_STOPPED;
-            alGetSourcei(shot.voice, AL_SOURCE_STATE, &state);
+            al.alGetSourcei(shot.voice, AL_SOURCE_STATE, &state);
             if (state == AL_STOPPED) {
-                alSourcei(shot.voice, AL_BUFFER, 0);
+                al.alSourcei(shot.voice, AL_BUFFER, 0);
                 freeVoices.push_back(shot.voice);
                 return true;
             }
@@ -262,12 +359,12 @@ struct OpenAlOutput::State {
     void HoldEverything() {
         for (auto& [key, entry] : tracked) {
             if (entry.voice != 0) {
-                alSourcePause(entry.voice);
+                al.alSourcePause(entry.voice);
             }
         }
         for (OneShot& shot : oneShots) {
             if (shot.holdsWhenPaused) {
-                alSourcePause(shot.voice);
+                al.alSourcePause(shot.voice);
             }
         }
     }
@@ -275,9 +372,9 @@ struct OpenAlOutput::State {
     void ResumeOneShots() {
         for (OneShot& shot : oneShots) {
             ALint state = AL_STOPPED;
-            alGetSourcei(shot.voice, AL_SOURCE_STATE, &state);
+            al.alGetSourcei(shot.voice, AL_SOURCE_STATE, &state);
             if (state == AL_PAUSED) {
-                alSourcePlay(shot.voice);
+                al.alSourcePlay(shot.voice);
             }
         }
     }
@@ -293,25 +390,25 @@ struct OpenAlOutput::State {
             }
         }
         const ALuint voice = entry.voice;
-        alSourcef(voice, AL_GAIN, gain);
-        alSourcef(voice, AL_PITCH, std::clamp(std::fabs(source.pitch()), 0.05f, 3.0f));
-        alSourcei(voice, AL_LOOPING, source.loop() || clip.length <= 0.0f ? AL_TRUE : AL_FALSE);
+        al.alSourcef(voice, AL_GAIN, gain);
+        al.alSourcef(voice, AL_PITCH, std::clamp(std::fabs(source.pitch()), 0.05f, 3.0f));
+        al.alSourcei(voice, AL_LOOPING, source.loop() || clip.length <= 0.0f ? AL_TRUE : AL_FALSE);
         Place(voice, source.spatialBlend(), entry.lastPosition, entry.velocity);
         if (restart) {
-            alSourceStop(voice);
-            alSourcei(voice, AL_BUFFER, static_cast<ALint>(Buffer(clip.samples)));
+            al.alSourceStop(voice);
+            al.alSourcei(voice, AL_BUFFER, static_cast<ALint>(Buffer(clip.samples)));
             entry.playing = clip.samples;
             entry.playCount = source.playCount();
             // A voice given back, or a sound that began unheard, goes on where the source is.
             const float offset = std::fmod(source.time(), clip.samples->seconds());
-            alSourcef(voice, AL_SEC_OFFSET, std::isfinite(offset) ? offset : 0.0f);
-            alSourcePlay(voice);
+            al.alSourcef(voice, AL_SEC_OFFSET, std::isfinite(offset) ? offset : 0.0f);
+            al.alSourcePlay(voice);
             return;
         }
         ALint state = AL_STOPPED;
-        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        al.alGetSourcei(voice, AL_SOURCE_STATE, &state);
         if (state == AL_PAUSED) {
-            alSourcePlay(voice);
+            al.alSourcePlay(voice);
         }
     }
 
@@ -428,8 +525,14 @@ OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(Log& log) {
     QuietAudioLibraries();
-    auto state = std::make_unique<State>();
-    state->device = alcOpenDevice(nullptr);
+    std::string whyNot;
+    std::unique_ptr<OpenAl> library = LoadOpenAl(whyNot);
+    if (library == nullptr) {
+        log.Info("audio: OpenAL is not there (" + whyNot + "); the game runs silent");
+        return nullptr;
+    }
+    auto state = std::make_unique<State>(std::move(library));
+    state->device = state->al.alcOpenDevice(nullptr);
     if (state->device == nullptr) {
         log.Info("audio: no sound device; the game runs silent");
         return nullptr;
@@ -443,15 +546,22 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(Log& log) {
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(Log& log, Sink sink) {
     QuietAudioLibraries();
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+    std::string whyNot;
+    std::unique_ptr<OpenAl> library = LoadOpenAl(whyNot);
+    if (library == nullptr) {
+        log.Info("audio: OpenAL is not there (" + whyNot + "); nothing is recorded");
+        return nullptr;
+    }
+    const OpenAl& al = *library;
+    if (al.alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         log.Info("audio: OpenAL has no loopback mixing; nothing is recorded");
         return nullptr;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto state = std::make_unique<State>();
+        al.alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto state = std::make_unique<State>(std::move(library));
     state->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        al.alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     state->device = open != nullptr ? open(nullptr) : nullptr;
     if (state->device == nullptr || state->renderSamples == nullptr) {
         log.Info("audio: OpenAL cannot open a loopback mix; nothing is recorded");
@@ -481,7 +591,7 @@ void OpenAlOutput::Attach(Engine& engine) {
 }
 
 void OpenAlOutput::EndFrame(Engine& engine, float unscaledSeconds) {
-    alcMakeContextCurrent(state_->context);
+    state_->al.alcMakeContextCurrent(state_->context);
     state_->Update(engine);
     state_->Render(std::isfinite(unscaledSeconds) ? std::max(unscaledSeconds, 0.0f) : 0.0f);
 }

@@ -3,6 +3,7 @@
 #include "engine/object/Object.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -82,11 +83,15 @@ private:
     friend class Engine;
     friend class GameObject;
 
-    // The per-frame hooks a type leaves alone clear their bit the first time they run, so the
-    // engine stops calling them: a component pays only for the hooks it overrides.
+    // A component pays only for the per-frame hooks it overrides. Those its type visibly
+    // leaves alone never join the engine's hook lists (`HooksOf`); any other base hook clears
+    // its bit the first time it runs, and the engine then drops the component from that list.
     static constexpr std::uint8_t kHookUpdate = 1;
     static constexpr std::uint8_t kHookLateUpdate = 2;
     static constexpr std::uint8_t kHookFixedUpdate = 4;
+
+    template <class T>
+    static constexpr std::uint8_t HooksOf();
 
     GameObject* gameObject_ = nullptr;
     std::uint64_t sequence_ = 0; // creation order, engine-wide
@@ -106,6 +111,24 @@ private:
 /// Whether T is a component type the engine can create.
 template <class T>
 concept ComponentType = std::is_base_of_v<Component, T>;
+
+namespace detail {
+// Whether T's hook, named through T, is still the base class's own. A name that cannot be
+// taken from outside (a private override, an overload set) reads as overridden.
+template <class T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+} // namespace detail
+
+template <class T>
+constexpr std::uint8_t Component::HooksOf() {
+    return static_cast<std::uint8_t>((detail::InheritsUpdate<T> ? 0 : kHookUpdate) |
+                                     (detail::InheritsLateUpdate<T> ? 0 : kHookLateUpdate) |
+                                     (detail::InheritsFixedUpdate<T> ? 0 : kHookFixedUpdate));
+}
 
 template <ComponentType T>
 constexpr int ExecutionOrderOf() {

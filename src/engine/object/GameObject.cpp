@@ -19,6 +19,9 @@ void GameObject::SetLayer(int layer) {
                              "' is outside 0-31");
         return;
     }
+    if (layer != layer_) {
+        ++engine_->watchedChanges_;
+    }
     layer_ = layer;
 }
 
@@ -26,11 +29,14 @@ void GameObject::SetActive(bool active) {
     engine_->SetActive(*this, active);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
+void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder,
+                        std::uint8_t hooks) {
     Component& added = *component;
     added.gameObject_ = this;
     added.executionOrder_ = executionOrder;
+    added.hooks_ = hooks;
     components_.push_back(std::move(component));
+    ++componentChanges_;
     engine_->Register(added);
 }
 

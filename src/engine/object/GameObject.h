@@ -48,7 +48,7 @@ public:
     T* AddComponent() {
         auto component = std::make_unique<T>();
         T* raw = component.get();
-        Attach(std::move(component), ExecutionOrderOf<T>());
+        Attach(std::move(component), ExecutionOrderOf<T>(), Component::HooksOf<T>());
         return raw;
     }
 
@@ -114,6 +114,9 @@ public:
 
     /// Every component, in the order they were added (the transform first).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Grows whenever a component joins this object or leaves it, so that a component that
+    /// looked up one of its neighbours knows whether the answer may have changed.
+    std::uint64_t componentChangeCount() const { return componentChanges_; }
 
     /// Kept when a scene loads (a root object; a child is first moved to the root).
     bool persistent() const { return persistent_; }
@@ -124,7 +127,7 @@ private:
 
     GameObject(Engine& engine, std::string name);
 
-    void Attach(std::unique_ptr<Component> component, int executionOrder);
+    void Attach(std::unique_ptr<Component> component, int executionOrder, std::uint8_t hooks);
     GameObject* Parent() const;
     // Calls visit(object) on this object and its descendants, depth-first, until it returns true.
     template <class Visit>
@@ -133,6 +136,7 @@ private:
     Engine* engine_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentChanges_ = 0;
     std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;

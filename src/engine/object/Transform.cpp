@@ -57,10 +57,16 @@ void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation
     }
 }
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(bool reparented) {
     ++changeCount_;
+    if (reparented) {
+        ++hierarchyChanges_;
+    }
+    if (watchers_ > 0) {
+        ++gameObject().engine().watchedChanges_;
+    }
     for (Transform* child : children_) {
-        child->MarkChanged();
+        child->MarkChanged(reparented);
     }
 }
 
@@ -254,7 +260,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
         localScale_ = parent_ != nullptr ? Divide(worldScale, parent_->lossyScale()) : worldScale;
     }
-    MarkChanged();
+    MarkChanged(true);
     GameObject& object = gameObject();
     if (parent_ != nullptr) {
         object.persistent_ = false; // only roots survive scene loads on their own

@@ -106,6 +106,14 @@ public:
     /// knows whether to look again without walking the parents; setting a value equal to the
     /// one held is no change.
     std::uint64_t changeCount() const { return changeCount_; }
+    /// Grows whenever this transform or any ancestor gets a new parent: the part of
+    /// `changeCount` that can change which object up the chain carries what.
+    std::uint64_t hierarchyChangeCount() const { return hierarchyChanges_; }
+
+    /// Marks this transform as watched by one more (or, with -1, one fewer) system that wants
+    /// to hear of its changes without polling it: while any watches, every change of it also
+    /// counts in the engine's `watchedChanges`.
+    void AddWatcher(int delta) { watchers_ += delta; }
 
 private:
     friend class Engine;
@@ -114,8 +122,9 @@ private:
     void Detach();
     /// Sets both local values and counts one change.
     void SetLocalPose(const Vector3& position, const Quaternion& rotation);
-    /// Counts a change here and in the whole subtree below.
-    void MarkChanged();
+    /// Counts a change here and in the whole subtree below; a new parent counts for
+    /// `hierarchyChangeCount` too.
+    void MarkChanged(bool reparented = false);
     // `TransformPoint` and its inverse through the drawn poses.
     Vector3 DrawnPoint(const Vector3& local) const;
     Vector3 InverseDrawnPoint(const Vector3& world) const;
@@ -126,6 +135,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t changeCount_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
+    int watchers_ = 0;
     // The drawn local pose, when it differs from the pose itself.
     bool drawn_ = false;
     Vector3 drawnPosition_ = Vector3::Zero;

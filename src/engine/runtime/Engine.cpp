@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -98,7 +100,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto transform = std::make_unique<Transform>();
     transform->isTransform_ = true;
     raw->transform_ = transform.get();
-    raw->Attach(std::move(transform), 0);
+    raw->Attach(std::move(transform), 0, 0);
     roots_.push_back(raw->transform_);
     if (parent != nullptr) {
         raw->transform_->SetParent(parent, false);
@@ -481,9 +483,14 @@ void Engine::MergeNewComponents() {
                                                         : a->sequence_ < b->sequence_;
     };
     std::stable_sort(added.begin(), added.end(), before);
-    for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_}) {
+    const std::pair<std::vector<Component*>*, std::uint8_t> lists[] = {
+        {&updateList_, Component::kHookUpdate},
+        {&lateUpdateList_, Component::kHookLateUpdate},
+        {&fixedUpdateList_, Component::kHookFixedUpdate}};
+    for (const auto& [list, bit] : lists) {
         const std::size_t middle = list->size();
-        list->insert(list->end(), added.begin(), added.end());
+        std::copy_if(added.begin(), added.end(), std::back_inserter(*list),
+                     [bit](const Component* c) { return (c->hooks_ & bit) != 0; });
         std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(middle),
                            list->end(), before);
     }
@@ -592,6 +599,7 @@ void Engine::DestroyQueued() {
             std::erase_if(owner.components_, [component](const std::unique_ptr<Component>& c) {
                 return c.get() == component;
             });
+            ++owner.componentChanges_;
         }
         for (GameObject* object : dyingObjects) {
             Transform* parent = object->transform_->parent();

@@ -165,6 +165,10 @@ public:
     /// Runs `hook` guarded: an exception ends it with an error line naming `what`.
     void Guard(const char* what, const std::function<void()>& hook);
 
+    /// Grows with every change of a watched transform (`Transform::AddWatcher`) and every new
+    /// layer of an object: while it holds, nothing a watcher looks at has changed.
+    std::uint64_t watchedChanges() const { return watchedChanges_; }
+
 private:
     friend class Component;
     friend class GameObject;
@@ -224,6 +228,7 @@ private:
     std::vector<std::function<void()>> inputQueue_;
 
     std::uint64_t nextSequence_ = 1;
+    std::uint64_t watchedChanges_ = 0;
     int buildDepth_ = 0;
     double physicsDebt_ = 0.0;
     bool pruneLists_ = false;

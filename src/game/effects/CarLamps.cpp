@@ -37,7 +37,12 @@ void CarLamps::Awake() {
 }
 
 void CarLamps::Update() {
-    const auto* controller = gameObject().GetComponent<kit::vehicle::VehicleController>();
+    const engine::GameObject& object = gameObject();
+    if (object.componentChangeCount() != seenComponents_) {
+        seenComponents_ = object.componentChangeCount();
+        controller_ = object.GetComponent<kit::vehicle::VehicleController>();
+    }
+    const kit::vehicle::VehicleController* controller = controller_.Get();
     if (controller == nullptr) {
         return;
     }

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/render/Color.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace engine {
 class Material;
 } // namespace engine
+
+namespace kit::vehicle {
+class VehicleController;
+} // namespace kit::vehicle
 
 namespace game {
 
@@ -50,6 +57,9 @@ private:
     bool reversing_ = false;
     bool left_ = false;
     bool right_ = false;
+    // The controller on this object, looked up again only when its components change.
+    engine::Ref<kit::vehicle::VehicleController> controller_;
+    std::uint64_t seenComponents_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 } // namespace game

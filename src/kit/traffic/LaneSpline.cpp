@@ -174,6 +174,15 @@ void LaneSpline::Build() {
         boundsMin_ = Vector3::Min(boundsMin_, sample);
         boundsMax_ = Vector3::Max(boundsMax_, sample);
     }
+    coarseRuns_.clear();
+    for (std::size_t j = 0; j < samples_.size(); j += kCoarseStride) {
+        if (j % (kCoarseStride * kCoarseRun) == 0) {
+            coarseRuns_.push_back({samples_[j], samples_[j]});
+        }
+        Box& run = coarseRuns_.back();
+        run.min = Vector3::Min(run.min, samples_[j]);
+        run.max = Vector3::Max(run.max, samples_[j]);
+    }
 }
 
 double LaneSpline::SpeedAt(std::size_t segment, double u) const {
@@ -388,18 +397,54 @@ float LaneSpline::Project(const Vector3& point) const {
         return 0.0f;
     }
     const auto spans = static_cast<std::ptrdiff_t>(samples_.size()) - 1;
-    constexpr std::ptrdiff_t kStride = 8;
+    constexpr std::ptrdiff_t kStride = kCoarseStride;
     if (spans <= 8 * kStride) {
         return ProjectRange(point, 0, spans - 1);
     }
-    // Coarse to fine: the nearest of every eighth sample, then every span around it.
+    // Coarse to fine: the nearest of every eighth sample, then every span around it. The
+    // samples are taken in runs with a box around each: a run whose box lies farther than some
+    // sample already seen holds none that is nearest (its distances, rounded as they are here,
+    // are no smaller than the box's), so only the other runs are searched, in order.
+    const auto farther = [&point](const Box& run) {
+        const Vector3 gap(std::max({0.0f, run.min.x - point.x, point.x - run.max.x}),
+                          std::max({0.0f, run.min.y - point.y, point.y - run.max.y}),
+                          std::max({0.0f, run.min.z - point.z, point.z - run.max.z}));
+        return gap.SqrMagnitude();
+    };
+    const auto sampleDistance = [&](std::ptrdiff_t j) {
+        return (samples_[static_cast<std::size_t>(j)] - point).SqrMagnitude();
+    };
+    const auto runBegin = [](std::size_t r) {
+        return static_cast<std::ptrdiff_t>(r) * kStride * kCoarseRun;
+    };
+    const auto runEnd = [&](std::size_t r) {
+        return std::min(spans, runBegin(r) + kStride * (kCoarseRun - 1));
+    };
+    // A bound from the run whose box is nearest.
+    std::size_t nearestRun = 0;
+    float nearestGap = engine::Mathf::Infinity;
+    for (std::size_t r = 0; r < coarseRuns_.size(); ++r) {
+        if (const float gap = farther(coarseRuns_[r]); gap < nearestGap) {
+            nearestGap = gap;
+            nearestRun = r;
+        }
+    }
+    float bound = engine::Mathf::Infinity;
+    for (std::ptrdiff_t j = runBegin(nearestRun); j <= runEnd(nearestRun); j += kStride) {
+        bound = std::min(bound, sampleDistance(j));
+    }
     std::ptrdiff_t best = 0;
     float bestDistance = engine::Mathf::Infinity;
-    for (std::ptrdiff_t j = 0; j <= spans; j += kStride) {
-        const float distance = (samples_[static_cast<std::size_t>(j)] - point).SqrMagnitude();
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = j;
+    for (std::size_t r = 0; r < coarseRuns_.size(); ++r) {
+        if (farther(coarseRuns_[r]) > bound) {
+            continue;
+        }
+        for (std::ptrdiff_t j = runBegin(r); j <= runEnd(r); j += kStride) {
+            const float distance = sampleDistance(j);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = j;
+            }
         }
     }
     std::ptrdiff_t first = best - 3 * kStride / 2;

@@ -87,6 +87,13 @@ private:
     };
 
     static constexpr int kSubdivisions = 16; // arc-length table entries per segment
+    // `Project` first looks at every kCoarseStride-th sample; a box around each run of
+    // kCoarseRun of those lets it pass over the runs that cannot hold a nearer one.
+    static constexpr std::ptrdiff_t kCoarseStride = 8;
+    static constexpr std::ptrdiff_t kCoarseRun = 16;
+    struct Box {
+        engine::Vector3 min, max;
+    };
 
     void Build();
     std::size_t SpanAt(double s, Cursor& cursor) const;
@@ -109,6 +116,7 @@ private:
     std::vector<SpanSlopes> slopes_; // one per span of the table
     double length_ = 0.0;
     std::vector<engine::Vector3> samples_; // every kSampleSpacing metres (and the end)
+    std::vector<Box> coarseRuns_;
     engine::Vector3 boundsMin_;
     engine::Vector3 boundsMax_;
 };

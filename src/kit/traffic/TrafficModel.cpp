@@ -3,6 +3,7 @@
 #include "engine/math/Random.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kit::traffic {
@@ -29,6 +30,35 @@ bool TrafficModel::ValidCar(int index) const {
 }
 
 void TrafficModel::Sort() const {
+    const auto input = [](int lane, float s, float v, float length) {
+        return SortInput{lane, std::bit_cast<std::uint32_t>(s), std::bit_cast<std::uint32_t>(v),
+                         std::bit_cast<std::uint32_t>(length)};
+    };
+    // The first input says where the cars end and the obstacles begin.
+    const std::size_t inputs = 1 + cars_.size() + obstacles_.size();
+    bool same = sortedFrom_.size() == inputs &&
+                sortedFrom_[0] == SortInput{static_cast<int>(cars_.size())} &&
+                byLane_.size() == static_cast<std::size_t>(network_->laneCount());
+    for (std::size_t i = 0; same && i < cars_.size(); ++i) {
+        const ModelCar& car = cars_[i];
+        same = sortedFrom_[1 + i] == input(car.lane, car.s, car.v, car.length);
+    }
+    for (std::size_t i = 0; same && i < obstacles_.size(); ++i) {
+        const Obstacle& obstacle = obstacles_[i];
+        same = sortedFrom_[1 + cars_.size() + i] ==
+               input(obstacle.lane, obstacle.s, obstacle.v, obstacle.length);
+    }
+    if (same) {
+        return;
+    }
+    sortedFrom_.clear();
+    sortedFrom_.push_back({static_cast<int>(cars_.size())});
+    for (const ModelCar& car : cars_) {
+        sortedFrom_.push_back(input(car.lane, car.s, car.v, car.length));
+    }
+    for (const Obstacle& obstacle : obstacles_) {
+        sortedFrom_.push_back(input(obstacle.lane, obstacle.s, obstacle.v, obstacle.length));
+    }
     for (const int lane : usedLanes_) {
         byLane_[static_cast<std::size_t>(lane)].clear();
     }

@@ -3,6 +3,7 @@
 #include "kit/traffic/Driver.h"
 #include "kit/traffic/RoadNetwork.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -115,7 +116,18 @@ private:
         int car = -1; // -1 for an obstacle
     };
 
+    // What a sort reads of one car or obstacle, bit for bit.
+    struct SortInput {
+        int lane = -1;
+        std::uint32_t s = 0;
+        std::uint32_t v = 0;
+        std::uint32_t length = 0;
+        bool operator==(const SortInput&) const = default;
+    };
+
     static bool EntryBefore(const Entry& a, const Entry& b);
+    /// Sorts the cars and obstacles into their lanes, unless nothing a sort reads has changed
+    /// since the last one.
     void Sort() const;
     Leader FindLeader(int lane, float s, float length, int car, int nextLane) const;
     void Settle(ModelCar& car, engine::Random& random) const;
@@ -128,7 +140,8 @@ private:
     // Cars and obstacles per lane, as of the last Sort.
     mutable std::vector<std::vector<Entry>> byLane_;
     mutable std::vector<int> usedLanes_;
-    std::vector<Leader> leaders_; // per car, for the step under way
+    mutable std::vector<SortInput> sortedFrom_; // the inputs of the last sort
+    std::vector<Leader> leaders_;               // per car, for the step under way
     long long guardInterventions_ = 0;
 };
 

@@ -161,5 +161,39 @@ TEST_F(FrameOrderTest, CreationOutsideAFrameStartsInTheNextFrame) {
     EXPECT_EQ(b->updates, 1);
 }
 
+// Frame steps declared out of reach of the engine's own look at the type: a private override,
+// and one inherited from a base between the component and the engine's class.
+class PrivateSteps : public Component {
+public:
+    Journal* journal = nullptr;
+
+private:
+    void Update() override { journal->push_back("private.Update"); }
+    void LateUpdate() override { journal->push_back("private.LateUpdate"); }
+    void FixedUpdate() override { journal->push_back("private.FixedUpdate"); }
+};
+
+class SteppingBase : public Component {
+public:
+    Journal* journal = nullptr;
+    void Update() override { journal->push_back("inherited.Update"); }
+    void FixedUpdate() override { journal->push_back("inherited.FixedUpdate"); }
+};
+class InheritedSteps final : public SteppingBase {};
+class NoSteps final : public Component {};
+
+TEST_F(FrameOrderTest, FrameStepsRunHoweverTheTypeDeclaresThem) {
+    GameObject* object = Make("Mixed");
+    object->AddComponent<NoSteps>();
+    object->AddComponent<PrivateSteps>()->journal = &journal;
+    object->AddComponent<NoSteps>();
+    object->AddComponent<InheritedSteps>()->journal = &journal;
+    RunFrames(2);
+    EXPECT_EQ(journal, (Journal{"frame 1", "private.FixedUpdate", "inherited.FixedUpdate",
+                                "private.Update", "inherited.Update", "private.LateUpdate",
+                                "frame 2", "private.FixedUpdate", "inherited.FixedUpdate",
+                                "private.Update", "inherited.Update", "private.LateUpdate"}));
+}
+
 } // namespace
 } // namespace engine

@@ -283,6 +283,9 @@ void WorldState::RemoveCollider(Collider& collider, bool deliverExits) {
         return;
     }
     std::vector<PairEvent> exits;
+    if (!deliverExits) {
+        slot->watching = false; // its object is going: the transform may be gone already
+    }
     Detach(*slot, exits);
     RebuildDirtyBodies(); // no compound may point at the shape once the slot is gone
     collider.slot_ = nullptr;
@@ -306,6 +309,7 @@ void WorldState::ColliderShapeChanged(Collider& collider) {
         return;
     }
     slot->shapeDirty = true;
+    staticsSettled_ = false;
     std::vector<PairEvent> exits;
     if (!slot->inWorld) {
         Attach(*slot); // a mesh that was empty may have triangles now
@@ -353,6 +357,7 @@ void WorldState::Attach(ColliderSlot& slot) {
     slot.trigger = collider.isTrigger();
     slot.layer = collider.gameObject().layer();
     slot.body = FindBody(collider);
+    slot.seenHierarchy = collider.transform().hierarchyChangeCount();
     slot.childIndex = -1;
     if (!BuildShape(slot)) {
         slot.body = nullptr;
@@ -368,7 +373,16 @@ void WorldState::Attach(ColliderSlot& slot) {
             slot.body->triggers.push_back(&slot);
         }
     }
+    Watch(slot, slot.body == nullptr);
     slot.inWorld = true;
+    staticsSettled_ = false;
+}
+
+void WorldState::Watch(ColliderSlot& slot, bool watch) {
+    if (slot.watching != watch) {
+        slot.watching = watch;
+        slot.collider->transform().AddWatcher(watch ? 1 : -1);
+    }
 }
 
 void WorldState::Detach(ColliderSlot& slot, std::vector<PairEvent>& exits) {
@@ -383,9 +397,11 @@ void WorldState::Detach(ColliderSlot& slot, std::vector<PairEvent>& exits) {
         }
         std::erase(slot.body->triggers, &slot);
     }
+    Watch(slot, false);
     slot.body = nullptr;
     slot.childIndex = -1;
     slot.inWorld = false;
+    staticsSettled_ = false;
 }
 
 void WorldState::Rehome(ColliderSlot& slot, std::vector<PairEvent>& exits) {
@@ -1000,10 +1016,21 @@ void WorldState::IntegrateVelocities(BodySlot& slot, float seconds) {
 // Stepping
 
 void WorldState::SyncPoses(std::vector<PairEvent>& exits) {
+    // Static colliders settle once they are in place: after that only a change of a watched
+    // transform or of a layer (which the engine counts) can give one of them something to do.
+    const std::uint64_t watched = engine_.watchedChanges();
+    const bool staticsToo = !staticsSettled_ || watched != seenWatchedChanges_;
+    seenWatchedChanges_ = watched;
+    if (staticsToo) {
+        staticsSettled_ = true; // until a collider joins or leaves, or one below needs more
+    }
     // Colliders whose body changed (re-parented, a body added or removed above them), whose
     // object changed layer, or that wait to join.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderSlot& slot = *colliders_[i];
+        if (!staticsToo && slot.watching) {
+            continue;
+        }
         if (!slot.inWorld) {
             if (Present(*slot.collider)) {
                 Attach(slot);
@@ -1011,11 +1038,14 @@ void WorldState::SyncPoses(std::vector<PairEvent>& exits) {
             continue;
         }
         // Bodies that join or leave re-home their colliders at once; what is left is a
-        // collider that moved to another parent, which its change count shows.
-        const bool moved = slot.collider->transform().changeCount() != slot.seenChanges;
-        if (moved && FindBody(*slot.collider) != slot.body) {
-            Rehome(slot, exits);
-            continue;
+        // collider that moved to another parent, which its hierarchy change count shows.
+        const std::uint64_t hierarchy = slot.collider->transform().hierarchyChangeCount();
+        if (hierarchy != slot.seenHierarchy) {
+            if (FindBody(*slot.collider) != slot.body) {
+                Rehome(slot, exits);
+                continue;
+            }
+            slot.seenHierarchy = hierarchy;
         }
         const int layer = slot.collider->gameObject().layer();
         if (layer != slot.layer) {
@@ -1033,10 +1063,18 @@ void WorldState::SyncPoses(std::vector<PairEvent>& exits) {
     for (auto& body : bodies_) {
         SyncBody(*body);
     }
-    for (auto& slot : colliders_) {
-        if (slot->inWorld && slot->object != nullptr && slot->body == nullptr) {
-            SyncOwnObject(*slot);
+    if (staticsToo || !staticsSettled_) {
+        bool settled = true;
+        for (auto& slot : colliders_) {
+            if (!slot->inWorld) {
+                settled = false; // may join at any step
+            } else if (slot->object != nullptr && slot->body == nullptr) {
+                SyncOwnObject(*slot);
+                settled = settled && !slot->shapeDirty &&
+                          slot->seenChanges == slot->collider->transform().changeCount();
+            }
         }
+        staticsSettled_ = staticsSettled_ && settled;
     }
     RebuildDirtyBodies();
     for (auto& joint : joints_) {

@@ -66,6 +66,7 @@ struct ColliderSlot {
     int layer = 0;
     bool trigger = false;
     bool inWorld = false;
+    bool watching = false; // a static collider: its transform reports its changes
 
     BodySlot* body = nullptr; // the body it rides with; null when static
     int childIndex = -1;      // in the body's compound (solid colliders of a body)
@@ -86,6 +87,8 @@ struct ColliderSlot {
     // The transform's change count when that pose was taken: while it holds, nothing moved the
     // collider (a body's own move, written back by the step, counts as seen for its solids).
     std::uint64_t seenChanges = 0;
+    // The transform's hierarchy change count when the body it rides with was last found.
+    std::uint64_t seenHierarchy = 0;
 };
 
 /// A rigid body in the world.
@@ -238,6 +241,7 @@ private:
     void Attach(ColliderSlot& slot);
     void Detach(ColliderSlot& slot, std::vector<PairEvent>& exits);
     void Rehome(ColliderSlot& slot, std::vector<PairEvent>& exits);
+    static void Watch(ColliderSlot& slot, bool watch);
     bool BuildShape(ColliderSlot& slot);
     void AddOwnObject(ColliderSlot& slot);
     void RemoveOwnObject(ColliderSlot& slot);
@@ -274,6 +278,10 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     std::vector<std::unique_ptr<btStridingMeshInterface>> retiredMeshes_;
     bool preparingStep_ = false;
+    // Static colliders are looked at only when the engine's watched changes moved on since the
+    // last pass over them, or when that pass left one of them unsettled.
+    std::uint64_t seenWatchedChanges_ = 0;
+    bool staticsSettled_ = false;
 };
 
 /// Whether the object and all its parents are shown (also while a hide is spreading).
