@@ -172,16 +172,27 @@ struct ExpectNear {
     bool operator==(const ExpectNear&) const = default;
 };
 
+/// Steps the driving scene to its next camera, as the switch button does.
+struct CameraNext {
+    bool operator==(const CameraNext&) const = default;
+};
+/// The camera that shows the scene is on the object named `name`.
+struct ExpectCamera {
+    std::string name;
+    bool operator==(const ExpectCamera&) const = default;
+};
+
 /// Writes what the window shows to a PNG file (a path of the author's choosing).
 struct Screenshot {
     std::string file; ///< not empty
     bool operator==(const Screenshot&) const = default;
 };
 
-using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
-                            Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
-                            ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog,
-                            ExpectNear, Ad, Click, Screenshot, Autopilot, Place>;
+using Action =
+    std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key, Axis, Contact,
+                 Trigger, SetPref, PrintPrefs, PrintScene, PrintLog, ExpectPref, ExpectText,
+                 ExpectActive, ExpectScene, ExpectLog, ExpectNear, Ad, Click, Screenshot, Autopilot,
+                 Place, CameraNext, ExpectCamera>;
 
 } // namespace command
 

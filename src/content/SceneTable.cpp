@@ -43,6 +43,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildTown(parts);
         driving::BuildFreeRide(parts);
         driving::BuildDrivingRig(parts);
+        driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
         levels::BuildParkingLevels(parts);
     });
@@ -56,6 +57,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildPass(parts, false, *pass);
         driving::BuildRankedRun(parts, false);
         driving::BuildDrivingRig(parts);
+        driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [pass](engine::Engine& e) {
@@ -64,6 +66,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildPass(parts, true, *pass);
         driving::BuildRankedRun(parts, true);
         driving::BuildDrivingRig(parts);
+        driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
     });
 }

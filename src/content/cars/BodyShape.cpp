@@ -529,6 +529,16 @@ std::vector<BodyLamp> BodyShape::Lamps() const {
     return lamps;
 }
 
+engine::Vector3 BodyShape::DriverEye() const {
+    // A seated driver's eyes are about a metre (two units) behind the windscreen's base line on
+    // every body, half a unit behind its top on a tall one; the roof's height is read at the
+    // windscreen's top, which on an open car is the highest point in front of the driver.
+    const float z = std::max(roofFront() - 1.0f, glassFront() - 2.2f);
+    const BodySection atScreenTop = At(roofFront());
+    const float headroom = std::min(0.5f, 0.45f * (atScreenTop.roof - atScreenTop.top));
+    return {-0.55f * atScreenTop.roofHalfWidth, atScreenTop.roof - headroom, z};
+}
+
 std::array<BodyShape::Box, 2> BodyShape::Mirrors() const {
     const float z = glassFront() - 0.3f;
     const BodySection s = At(z);

@@ -159,6 +159,9 @@ public:
     std::vector<BodyLamp> Lamps() const;
     /// The stock door mirrors, left then right, in car units.
     std::array<Box, 2> Mirrors() const;
+    /// Where the driver's eyes are, in car units: on the left seat, behind the top of the
+    /// windscreen and a hand below the roof (below the windscreen's top on an open car).
+    engine::Vector3 DriverEye() const;
 
 private:
     BodyStyle style_;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+/// A smoothed follow camera: it keeps the place it started at, seen from its target, and eases
+/// toward that place and toward looking at the target every frame.
+class SimpleCamera final : public engine::Component {
+public:
+    /// The followed object; the object tagged "Player" when the scene leaves it empty.
+    engine::Ref<engine::Transform> target;
+    /// Rate of the easing, per second.
+    float speed = 4.0f;
+    /// The starting position in the target's own axes.
+    engine::Vector3 _position;
+
+    void Start() override;
+    void Update() override;
+};
+
+} // namespace game
