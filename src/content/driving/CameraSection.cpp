@@ -208,7 +208,9 @@ void BuildCameras(DrivingParts& parts) {
     rigOrbit->aimHeight = 0.8f;
     engine::GameObject* orbitView = engine.CreateObject("MyForCamera", &freeLook->transform());
     AddCamera(*orbitView);
-    orbitView->AddComponent<game::MyForCamera>()->maskObstacles = ViewObstacles();
+    // Its ray starts at the car's origin, on the ground, so the road would block it at once.
+    orbitView->AddComponent<game::MyForCamera>()->maskObstacles =
+        ViewObstacles() & ~(1u << kRoadLayer);
 
     game::CarFPSCamera* cockpit = BuildCockpitRig(engine, world);
 

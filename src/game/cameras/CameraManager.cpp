@@ -60,6 +60,7 @@ engine::Routine CameraManager::CollectCameras() {
     if (CameraID < 0 || static_cast<std::size_t>(CameraID) >= Cams.size()) {
         CameraID = 0;
     }
+    listFilled_ = true;
     for (const auto& camera : Cams) {
         if (engine::Camera* live = camera.Get()) {
             live->SetEnabled(false);
@@ -74,8 +75,16 @@ void CameraManager::NextCam() {
     if (!canChangeCamera || Cams.empty()) {
         return;
     }
-    CameraID =
-        CameraID < 0 || static_cast<std::size_t>(CameraID) + 1 >= Cams.size() ? 0 : CameraID + 1;
+    // A place whose camera was not found is passed over, so that the switch never shows
+    // nothing at all.
+    const std::size_t count = Cams.size();
+    for (std::size_t tries = 0; tries < count; ++tries) {
+        CameraID =
+            CameraID < 0 || static_cast<std::size_t>(CameraID) + 1 >= count ? 0 : CameraID + 1;
+        if (!listFilled_ || Cams[static_cast<std::size_t>(CameraID)]) {
+            break;
+        }
+    }
     for (const auto& camera : Cams) {
         if (engine::Camera* live = camera.Get()) {
             live->gameObject().SetActive(false);

@@ -55,6 +55,8 @@ public:
 private:
     engine::Routine CollectCameras();
     bool CarHasDoors() const;
+
+    bool listFilled_ = false; // the end of the first frame has filled `Cams`
 };
 
 } // namespace game
