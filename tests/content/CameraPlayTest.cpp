@@ -63,6 +63,18 @@ expect camera MyForCamera
     }
 }
 
+TEST_F(CameraPlay, TheCameraCommandsSayWhatIsWrong) {
+    LaunchPlayer();
+    EXPECT_EQ(Run("frames 2\ncamera next\n"), app::kExitScriptError);
+    EXPECT_NE(errors.find("cannot switch the camera: no camera switch in scene 0 \"Garage\""),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Run("load 1\nframes 2\nexpect camera FpsCamera\n"), app::kExitFailedExpect);
+    EXPECT_NE(errors.find("expected the camera \"FpsCamera\", found \"ChaseCamera\""),
+              std::string::npos)
+        << errors;
+}
+
 // In the cockpit a drag on the empty screen turns the view; with another camera current the
 // same drag leaves the cockpit alone.
 TEST_F(CameraPlay, DraggingTheScreenLooksAroundInTheCockpitOnly) {

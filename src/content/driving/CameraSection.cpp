@@ -235,8 +235,11 @@ void BuildCameras(DrivingParts& parts) {
     auto* hudGroup = canvas->gameObject().AddComponent<engine::CanvasGroup>();
     // Under every other widget: a drag on the empty screen looks around in the cockpit and
     // turns the orbit camera round the car.
+    // It goes with the rest of the interface when the player hides it, whose way back is a tap
+    // anywhere.
     engine::Image* dragArea = ClearArea(engine, canvas, "DragArea");
     dragArea->transform().SetAsFirstSibling();
+    parts.hud.push_back(&dragArea->gameObject());
     auto* drag = dragArea->gameObject().AddComponent<engine::PointerEvents>();
     drag->onDrag.AddListener(
         engine::Ref<engine::Object>(manager),
