@@ -125,7 +125,8 @@ expect camera SimpleCamera
 }
 
 // The placement is saved for the car when the settings close, and the next game that drives
-// that car puts the cockpit camera there.
+// that car puts the cockpit camera there. While the settings are open the cleared interface
+// under them (the switch button at 1770, 670) takes no press.
 TEST_F(CameraPlay, PlacementSavedInOneVisitIsAppliedAfterARestart) {
     LaunchPlayer();
     Play(R"tour(
@@ -135,10 +136,12 @@ camera next
 camera next
 camera next
 press Canvas/CameraButtons/CockpitSettings
-slide PhotoCanvas/FpsSettings/Height 0.25
-slide PhotoCanvas/FpsSettings/Forward -0.5
-slide PhotoCanvas/FpsSettings/Fov 90
-press PhotoCanvas/FpsSettings/Close
+click 1770 670
+expect camera FpsCamera
+slide PhotoCanvas/FpsSettings/Panel/Height 0.25
+slide PhotoCanvas/FpsSettings/Panel/Forward -0.5
+slide PhotoCanvas/FpsSettings/Panel/Fov 90
+press PhotoCanvas/FpsSettings/Panel/Close
 expect pref 0visotaCAMERA = 0.25
 expect pref 0viletCAMERA = -0.5
 expect pref 0shirinaCAMERA = 0.0

@@ -123,7 +123,9 @@ void OnSlide(engine::Slider* slider, game::PhotoModeManager* photo, Handler hand
 // The cockpit settings panel: the four placement sliders and the button that saves them.
 engine::GameObject* BuildSettingsPanel(DrivingParts& parts, engine::Transform* photoCanvas,
                                        game::PhotoModeManager* photo) {
-    engine::Image* panel = ui::Picture(parts.engine, photoCanvas, "FpsSettings",
+    // Over the whole screen, so that the cleared interface under it takes no press meanwhile.
+    engine::Image* holder = ClearArea(parts.engine, photoCanvas, "FpsSettings");
+    engine::Image* panel = ui::Picture(parts.engine, &holder->transform(), "Panel",
                                        {{0.0f, -250.0f}, {1000.0f, 520.0f}, {0.5f, 1.0f}});
     panel->SetColor(kBackdrop);
     engine::Transform* area = &panel->transform();
@@ -145,8 +147,8 @@ engine::GameObject* BuildSettingsPanel(DrivingParts& parts, engine::Transform* p
     ui::OnClick(ui::CaptionedButton(parts, area, "Close", "Готово", "Done",
                                     {{0.0f, -210.0f}, {280.0f, 80.0f}}),
                 photo, &game::PhotoModeManager::CloseFpsSettings);
-    panel->gameObject().SetActive(false);
-    return &panel->gameObject();
+    holder->gameObject().SetActive(false);
+    return &holder->gameObject();
 }
 
 // Photo mode's own interface: the whole screen turns the photo camera, with the way out and
