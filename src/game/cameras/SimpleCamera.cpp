@@ -18,15 +18,25 @@ void SimpleCamera::Start() {
     }
     if (const engine::Transform* followed = target.Get()) {
         _position = followed->InverseTransformPoint(transform().position());
+        placed_ = true;
+    }
+}
+
+void SimpleCamera::OnEnable() {
+    if (placed_) {
+        Follow(1.0f);
     }
 }
 
 void SimpleCamera::Update() {
+    Follow(engine::Mathf::Clamp(speed * engine().time().deltaTime(), 0.0f, 1.0f));
+}
+
+void SimpleCamera::Follow(float t) {
     const engine::Transform* followed = target.Get();
     if (followed == nullptr) {
         return;
     }
-    const float t = engine::Mathf::Clamp(speed * engine().time().deltaTime(), 0.0f, 1.0f);
     // The target as it is drawn between its physics steps, so that the view does not judder.
     const engine::Vector3 at = followed->drawnPosition();
     const engine::Vector3 wanted =
