@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "game/ads/ManagerForAds.h"
+#include "game/cameras/CameraManager.h"
 #include "game/hud/PhotoShutter.h"
 #include "kit/traffic/Autopilot.h"
 #include "kit/traffic/TrafficSystem.h"
@@ -307,6 +309,31 @@ private:
             [delta = engine::Vector2(c.dx, c.dy)](engine::GameObject& target, std::string* whyNot) {
                 return engine::UiInput::Drag(target, delta, whyNot);
             });
+    }
+
+    // ---- Cameras ----
+
+    void Do(const command::CameraNext&) {
+        game::CameraManager* manager = engine_.FindObjectOfType<game::CameraManager>();
+        if (manager == nullptr) {
+            ScriptError("cannot switch the camera: no camera switch in " +
+                        DescribeScene(engine_.scenes().activeSceneIndex(),
+                                      engine_.scenes().activeSceneName()));
+        }
+        engine_.QueueInput([handle = engine::Ref<game::CameraManager>(manager)] {
+            if (game::CameraManager* live = handle.Get()) {
+                live->NextCam();
+            }
+        });
+        Frame();
+    }
+
+    void Do(const command::ExpectCamera& c) {
+        const engine::Camera* shown = engine::Camera::Main(engine_);
+        const std::string found = shown != nullptr ? QuoteText(shown->gameObject().name()) : "none";
+        if (shown == nullptr || shown->gameObject().name() != c.name) {
+            Expectation("expected the camera " + QuoteText(c.name) + ", found " + found);
+        }
     }
 
     // ---- Physics ----

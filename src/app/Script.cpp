@@ -426,6 +426,11 @@ const std::vector<Verb>& Verbs() {
              }
              return place;
          }},
+        {"camera", "camera next",
+         [](Args& a) -> Action {
+             a.Choice("next", {"next"});
+             return CameraNext{};
+         }},
         {"set-pref", "set-pref KEY int|float VALUE",
          [](Args& a) -> Action {
              std::string key = a.Word("KEY");
@@ -473,6 +478,8 @@ const std::vector<Verb>& Verbs() {
              }
              return near;
          }},
+        {"expect camera", "expect camera NAME",
+         [](Args& a) -> Action { return ExpectCamera{a.Word("NAME")}; }},
         {"expect log", "expect log \"FRAGMENT\"",
          [](Args& a) -> Action { return ExpectLog{a.QuotedText("\"FRAGMENT\"")}; }},
     };

@@ -172,6 +172,16 @@ struct ExpectNear {
     bool operator==(const ExpectNear&) const = default;
 };
 
+/// Steps the driving scene to its next camera, as the switch button does.
+struct CameraNext {
+    bool operator==(const CameraNext&) const = default;
+};
+/// The camera that shows the scene is on the object named `name`.
+struct ExpectCamera {
+    std::string name;
+    bool operator==(const ExpectCamera&) const = default;
+};
+
 /// Writes what the window shows to a PNG file (a path of the author's choosing).
 struct Screenshot {
     std::string file; ///< not empty
@@ -186,7 +196,8 @@ struct Photo {
 using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
                             Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
                             ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog,
-                            ExpectNear, Ad, Click, Screenshot, Photo, Autopilot, Place>;
+                            ExpectNear, Ad, Click, Screenshot, Photo, Autopilot, Place,
+                            CameraNext, ExpectCamera>;
 
 } // namespace command
 

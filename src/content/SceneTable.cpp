@@ -46,6 +46,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildTown(parts);
         driving::BuildFreeRide(parts);
         driving::BuildDrivingRig(parts);
+        driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
         levels::BuildParkingLevels(parts);
         ui::BuildInterfaceSounds(e);
@@ -63,6 +64,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildPass(parts, false, *pass);
         driving::BuildRankedRun(parts, false);
         driving::BuildDrivingRig(parts);
+        driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
         ui::BuildInterfaceSounds(e);
     });
@@ -72,6 +74,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildPass(parts, true, *pass);
         driving::BuildRankedRun(parts, true);
         driving::BuildDrivingRig(parts);
+        driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
         ui::BuildInterfaceSounds(e);
     });

@@ -28,6 +28,9 @@ inline constexpr std::string_view kGarageCamera = "GGG";
 inline constexpr std::string_view kLevelManager = "Manager";
 /// The free-ride target marker.
 inline constexpr std::string_view kTarget = "Target";
+/// The cockpit camera, and the object whose local position places it in the car.
+inline constexpr std::string_view kFpsCamera = "FPS_camera";
+inline constexpr std::string_view kFpsCameraPivot = "FPS_cameraPIVOT";
 } // namespace tag
 
 namespace layer {

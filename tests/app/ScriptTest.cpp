@@ -75,6 +75,8 @@ TEST(ScriptParse, ReadsEveryCommandForm) {
         {"place Car 0 0 0 -90", Place{"Car", 0.0f, 0.0f, 0.0f, -90.0f}},
         {"expect near #Player 1 2 3 0.5", ExpectNear{"#Player", 1.0f, 2.0f, 3.0f, 0.5f}},
         {"expect near Car 0 0 0 0", ExpectNear{"Car", 0.0f, 0.0f, 0.0f, 0.0f}},
+        {"camera next", CameraNext{}},
+        {"expect camera FpsCamera", ExpectCamera{"FpsCamera"}},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.line);
@@ -130,8 +132,10 @@ TEST(ScriptParse, RefusesBadLinesWithAReason) {
         {"expect pref K = five", "VALUE 'five' is not a number"},
         {"expect text A = hello", "\"TEXT\" must be quoted, got 'hello'"},
         {"expect active A yes", "expected true or false, got 'yes'"},
+        {"camera back", "expected next, got 'back'"},
+        {"expect camera", "missing NAME"},
         {"expect colour A",
-         "expect: unknown kind 'colour' (known: pref, text, active, scene, near, log)"},
+         "expect: unknown kind 'colour' (known: pref, text, active, scene, near, camera, log)"},
         {"print", "print: missing what (known: prefs, scene, log)"},
         {"print prefs now", "unexpected argument 'now'"},
         {"ad skip", "expected complete or close, got 'skip'"},

@@ -36,6 +36,26 @@ TEST(BodyShape, AMeshNameCarriesItsKeyAndMalformedNamesAreNoBody) {
 
 // Every car's wheels turn inside their arches, under a body that stays closed over them, and
 // its doors and lids hang where they belong.
+// Every car's cockpit camera sits on the driver's side inside the glasshouse: under the roof,
+// over the belt line, behind the windscreen's base and clear of the side windows.
+TEST(BodyShape, EveryCarsDriverEyeIsInsideTheCabinOnTheLeft) {
+    for (const CarModel& model : Cars()) {
+        SCOPED_TRACE(std::string(model.name));
+        const BodyShape shape = ShapeOf(model);
+        const engine::Vector3 eye = shape.DriverEye();
+        const BodySection s = shape.At(eye.z);
+        EXPECT_LT(eye.x, -0.3f);
+        EXPECT_GT(eye.x, -s.roofHalfWidth + 0.2f);
+        EXPECT_GT(eye.y, s.top + 0.2f);
+        EXPECT_LT(eye.z, shape.glassFront() - 1.5f);
+        // An open car's glasshouse is its windscreen alone, which the driver sits behind.
+        if (!shape.openTop()) {
+            EXPECT_LT(eye.y, s.roof - 0.2f);
+            EXPECT_GT(eye.z, shape.glassRear());
+        }
+    }
+}
+
 TEST(BodyShape, EveryCarsArchesClearItsWheelsAndItsDoorsHangOnTheirSide) {
     for (const CarModel& model : Cars()) {
         SCOPED_TRACE(std::string(model.name));

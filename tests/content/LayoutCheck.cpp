@@ -207,6 +207,16 @@ float FontMetrics::Width(std::string_view text, float pixels) const {
     return width;
 }
 
+namespace {
+
+bool FillsTheScreen(const engine::UiRect::Area& area) {
+    return area.min.x <= kSlack && area.min.y <= kSlack &&
+           area.min.x + area.size.x >= kScreenWidth - kSlack &&
+           area.min.y + area.size.y >= kScreenHeight - kSlack;
+}
+
+} // namespace
+
 std::vector<std::string> LayoutFaults(const engine::Engine& engine, const FontMetrics& font) {
     std::vector<std::string> faults;
     std::vector<app::window::UiElement> shown;
@@ -249,6 +259,11 @@ std::vector<std::string> LayoutFaults(const engine::Engine& engine, const FontMe
         for (std::size_t j = i + 1; j < pressable.size(); ++j) {
             const engine::GameObject& a = *pressable[i]->object;
             const engine::GameObject& b = *pressable[j]->object;
+            // A surface over the whole screen under the rest (the drag that looks around) takes
+            // the pointer only where no widget lies: it overlaps nothing.
+            if (FillsTheScreen(pressable[i]->area)) {
+                continue;
+            }
             if (!Holds(a, b) && !Holds(b, a) && Overlap(pressable[i]->area, pressable[j]->area)) {
                 faults.push_back(PathOf(a) + " " + Describe(pressable[i]->area) + " overlaps " +
                                  PathOf(b) + " " + Describe(pressable[j]->area));

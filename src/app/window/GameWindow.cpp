@@ -44,6 +44,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
+/// Wheel notches of zoom per pinch across the touch surface (SDL gives the change of the two
+/// fingers' distance as a fraction of it).
+constexpr float kPinchNotches = 10.0f;
 /// The longest real frame the game is run with: after a stall (a window drag, a debugger) the
 /// game slows down for a frame instead of catching up in a burst of physics steps.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -261,6 +264,18 @@ void GameWindow::Handle(const SDL_Event& event) {
             engine::Vector2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
         pointer_.Move(Mapping().DeltaToReference(
             {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)}));
+        break;
+    case SDL_MOUSEWHEEL:
+        // Scrolling away from the player zooms in, whichever way the system turns its wheel.
+        engine_.input().AddZoom(static_cast<float>(event.wheel.y) *
+                                (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
+        break;
+    case SDL_MULTIGESTURE:
+        // Two fingers spreading or closing: a pinch the width of the screen is about ten notches
+        // of the wheel.
+        if (event.mgesture.numFingers == 2) {
+            engine_.input().AddZoom(event.mgesture.dDist * kPinchNotches);
+        }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

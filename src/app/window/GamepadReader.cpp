@@ -66,11 +66,23 @@ void GamepadReader::Refresh() {
         if (Held(pad, SDL_CONTROLLER_BUTTON_A) || Held(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
             strongest.handbrake = true;
         }
+        // SDL's stick reads down as positive; the look axis reads up as positive.
+        const float lookX = Travel(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+        const float lookY = -Travel(pad, SDL_CONTROLLER_AXIS_RIGHTY);
+        if (std::abs(lookX) + std::abs(lookY) >
+            std::abs(strongest.lookX) + std::abs(strongest.lookY)) {
+            strongest.lookX = lookX;
+            strongest.lookY = lookY;
+        }
+        strongest.camera = strongest.camera || Held(pad, SDL_CONTROLLER_BUTTON_Y);
     }
     input_.SetAxis(engine::Gamepad::kSteerAxis, strongest.steer);
     input_.SetAxis(engine::Gamepad::kThrottleAxis, strongest.throttle);
     input_.SetAxis(engine::Gamepad::kBrakeAxis, strongest.brake);
     input_.SetAxis(engine::Gamepad::kHandbrakeAxis, strongest.handbrake ? 1.0f : 0.0f);
+    input_.SetAxis(engine::Gamepad::kLookXAxis, strongest.lookX);
+    input_.SetAxis(engine::Gamepad::kLookYAxis, strongest.lookY);
+    input_.SetAxis(engine::Gamepad::kCameraAxis, strongest.camera ? 1.0f : 0.0f);
 }
 
 void GamepadReader::Release() {
@@ -78,8 +90,10 @@ void GamepadReader::Release() {
     if (pads_.empty()) {
         return;
     }
-    for (std::string_view axis : {engine::Gamepad::kSteerAxis, engine::Gamepad::kThrottleAxis,
-                                  engine::Gamepad::kBrakeAxis, engine::Gamepad::kHandbrakeAxis}) {
+    for (std::string_view axis :
+         {engine::Gamepad::kSteerAxis, engine::Gamepad::kThrottleAxis, engine::Gamepad::kBrakeAxis,
+          engine::Gamepad::kHandbrakeAxis, engine::Gamepad::kLookXAxis, engine::Gamepad::kLookYAxis,
+          engine::Gamepad::kCameraAxis}) {
         input_.SetAxis(axis, 0.0f);
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Resources.h"
+#include "game/cameras/CockpitMount.h"
 #include "game/garage/ColorLoader.h"
 #include "game/hud/ChassisBox.h"
 #include "kit/TagsAndLayers.h"
@@ -283,6 +284,11 @@ engine::GameObject* BuildCar(engine::Engine& engine, int index, const CarModel& 
     auto* palette = car->AddComponent<game::ColorLoader>();
     palette->mat = paint.stripe;
     palette->CarID = std::to_string(index);
+
+    // The cockpit camera's mount goes here once the car is made drivable.
+    engine.CreateObject(std::string(game::kDriverEye), &car->transform())
+        ->transform()
+        .SetLocalPosition(shape.DriverEye());
 
     BuildCockpit(engine, *car, shape, 1.0f / unit, cockpit, DialsFor(handling));
     BuildTuning(engine, *car, model, tuning, paint, shared);

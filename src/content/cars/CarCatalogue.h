@@ -64,7 +64,8 @@ BodyShape::Box ChassisOf(const CarModel& model);
 /// Registers each car's template in the engine's resources under its path. Each template builds
 /// a root tagged "Player" with the body of CarBody.h (its hinged doors and lids, lamps), its
 /// `ChassisOf` box (a `game::ChassisBox` on the root), four
-/// wheel mounts ("Wheel_FR", "Wheel_FL", "Wheel_RL", "Wheel_RR"), the tuning content of
+/// wheel mounts ("Wheel_FR", "Wheel_FL", "Wheel_RL", "Wheel_RR"), the driver's eye ("DriverEye", at
+/// `BodyShape::DriverEye`, where the cockpit camera's mount goes), the tuning content of
 /// CarTuning.h and the tuning profile (`game::T_Rings`) on the root. Returns the cars' paint
 /// materials, by car index (the very materials every instance of that car shares).
 std::vector<CarPaint> RegisterCarTemplates(engine::Engine& engine);

@@ -87,6 +87,11 @@ void BuildFreeRide(DrivingParts& parts);
 /// drivable: call after
 /// the world section, whose road the camera looks past.
 void BuildDrivingRig(DrivingParts& parts);
+/// The switchable cameras (the chase camera's companions and the cockpit camera), their
+/// buttons, the drag that looks around, and photo mode with the cockpit camera's placement:
+/// call after the rig, whose chase camera and free-look rig it joins, and before the pause menu,
+/// whose hide mode takes its buttons along.
+void BuildCameras(DrivingParts& parts);
 /// The pause overlay and the driving options: call after the rig, whose camera hears the scene.
 void BuildPauseMenu(DrivingParts& parts);
 

@@ -28,6 +28,9 @@ Gamepad ReadGamepad(const Input& input) {
     pad.throttle = std::max(axis(Gamepad::kThrottleAxis), 0.0f);
     pad.brake = std::max(axis(Gamepad::kBrakeAxis), 0.0f);
     pad.handbrake = input.GetAxis(Gamepad::kHandbrakeAxis) >= 0.5f;
+    pad.lookX = axis(Gamepad::kLookXAxis);
+    pad.lookY = axis(Gamepad::kLookYAxis);
+    pad.camera = input.GetAxis(Gamepad::kCameraAxis) >= 0.5f;
     return pad;
 }
 

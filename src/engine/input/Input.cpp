@@ -31,7 +31,14 @@ void Input::SetAxis(std::string_view name, float value) {
     axes_[std::string(name)] = std::isfinite(value) ? value : 0.0f;
 }
 
+void Input::AddZoom(float amount) {
+    if (std::isfinite(amount)) {
+        zoom_ += amount;
+    }
+}
+
 void Input::EndFrame() {
+    zoom_ = 0.0f;
     down_.clear();
     for (const std::string& key : tapped_) {
         held_.erase(key);

@@ -29,11 +29,18 @@ public:
     float GetAxis(std::string_view name) const;
     void SetAxis(std::string_view name, float value);
 
+    /// Zoom input of this frame: mouse wheel notches (positive away from the player, toward the
+    /// screen) and pinches (spreading the fingers is positive), added up until the frame ends.
+    float zoom() const { return zoom_; }
+    /// Adds to this frame's zoom; a value that is not finite is ignored.
+    void AddZoom(float amount);
+
     /// Called by the engine at the end of each frame.
     void EndFrame();
 
 private:
     bool primaryHeld_ = false;
+    float zoom_ = 0.0f;
     std::set<std::string, std::less<>> held_;
     std::set<std::string, std::less<>> down_;
     std::set<std::string, std::less<>> tapped_;

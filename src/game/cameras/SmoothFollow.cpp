@@ -3,15 +3,16 @@
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
+#include "game/cameras/ViewBlock.h"
 #include "kit/TagsAndLayers.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <cmath>
+#include <optional>
 
 namespace game {
 
@@ -92,21 +93,10 @@ void SmoothFollow::LateUpdate() {
     const engine::Vector3 carPosition = target->drawnPosition();
     bool blocked = false;
     if (tg) {
-        const engine::Vector3 probe = tg->transform().position();
-        const engine::Vector3 toProbe = probe - carPosition;
-        const float length = toProbe.Magnitude();
-        if (length > 0.0f) {
-            // The car itself stands in the way of a ray from its origin under the body; it is
-            // never an obstacle to its own camera.
-            for (const engine::RaycastHit& hit : engine().physics().RaycastAll(
-                     carPosition, toProbe / length, length, maskObstacles)) {
-                if (hit.transform != nullptr && hit.transform->IsChildOf(*target)) {
-                    continue;
-                }
-                self.SetPosition(hit.point + (carPosition - hit.point) * 0.05f);
-                blocked = true;
-                break;
-            }
+        if (const std::optional<engine::Vector3> hit = FirstObstacle(
+                engine(), carPosition, tg->transform().position(), maskObstacles, *target)) {
+            self.SetPosition(*hit + (carPosition - *hit) * 0.05f);
+            blocked = true;
         }
     }
     if (!blocked) {

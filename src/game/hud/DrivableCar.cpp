@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/PrefStore.h"
+#include "game/cameras/CarFPSCamera.h"
+#include "game/cameras/CockpitMount.h"
 #include "game/effects/CarSound.h"
 #include "game/effects/WheelSkids.h"
 #include "game/garage/T_Rings.h"
@@ -180,6 +182,11 @@ void DrivableCar::Awake() {
     controls->controlType = state::Read(prefs, state::ControllType);
     controls->vehicle = controller;
     controls->keyboard = true;
+
+    // The cockpit camera's mount, at the driver's eye of a car that has one.
+    if (engine::Transform* eye = car.transform().Find(kDriverEye)) {
+        EquipCockpitMount(eye->gameObject());
+    }
 }
 
 void DrivableCarSpawn::Start() {
@@ -202,8 +209,13 @@ void DrivableCarSpawn::TryEquip() {
     if (car->GetComponent<DrivableCar>() == nullptr) {
         car->AddComponent<DrivableCar>();
     }
-    if (auto* controller = car->GetComponent<kit::vehicle::VehicleController>()) {
+    auto* controller = car->GetComponent<kit::vehicle::VehicleController>();
+    if (controller != nullptr) {
         controller->SetRoadGrip(roadGrip);
+    }
+    // The scene's cockpit camera rides in the car it equips.
+    if (auto* cockpit = engine().FindObjectOfType<CarFPSCamera>(true)) {
+        cockpit->SetTarget(controller);
     }
     if (auto* controls = car->GetComponent<kit::vehicle::OnScreenControls>()) {
         controls->schemeControls = schemeControls;

@@ -16,9 +16,10 @@ namespace game {
 /// wheel mounts with the wheel models as visuals, the saved wheel fitment with the road camber
 /// (none while the tuning garage is open, "Tuning" = 1), the physics preset ("FType"), and the
 /// driving controls of the saved scheme ("ControllType"), and every wheel's slip effects (tyre
-/// smoke, screech level and skid marks, see `EquipWheelSkids`) and its own sound (`CarSound`). It
-/// needs the car's tuning profile (`T_Rings`); a car without one, or with fewer than four mounts,
-/// stays as it is, with an error line.
+/// smoke, screech level and skid marks, see `EquipWheelSkids`), its own sound (`CarSound`) and,
+/// when the car has a "DriverEye", the cockpit camera's mount there (`EquipCockpitMount`). It needs
+/// the car's tuning profile (`T_Rings`); a car without one, or with fewer than four mounts, stays
+/// as it is, with an error line.
 class DrivableCar final : public engine::Component {
 public:
     /// Chassis mass, kilograms.
@@ -28,7 +29,8 @@ public:
 };
 
 /// Sits in a driving scene and equips the car tagged "Player" with a `DrivableCar` as soon as
-/// the car exists (the car loader creates it during the scene's creation steps).
+/// the car exists (the car loader creates it during the scene's creation steps), and points the
+/// scene's cockpit camera (`CarFPSCamera`) at it.
 class DrivableCarSpawn final : public engine::Component {
 public:
     /// Grip of the scene's roads relative to dry asphalt, handed to the car it equips.
