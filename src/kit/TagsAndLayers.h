@@ -19,16 +19,14 @@ inline constexpr std::string_view kBack = "Back";
 inline constexpr std::string_view kAds = "ADS";
 /// The object carrying the free-look camera.
 inline constexpr std::string_view kFreeLookCamera = "CM";
-/// The cockpit camera's object: the interior of the player's car is drawn only while it is the
-/// main camera.
-inline constexpr std::string_view kFpsCamera = "FPS_camera";
 /// The tuning garage's camera object.
 inline constexpr std::string_view kGarageCamera = "GGG";
 /// A parking level's manager object.
 inline constexpr std::string_view kLevelManager = "Manager";
 /// The free-ride target marker.
 inline constexpr std::string_view kTarget = "Target";
-/// The cockpit camera, and the object whose local position places it in the car.
+/// The cockpit camera (the interior of the player's car is drawn only while it is the main
+/// camera), and the object whose local position places it in the car.
 inline constexpr std::string_view kFpsCamera = "FPS_camera";
 inline constexpr std::string_view kFpsCameraPivot = "FPS_cameraPIVOT";
 } // namespace tag
