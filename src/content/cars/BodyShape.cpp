@@ -546,22 +546,23 @@ std::vector<BodyLamp> BodyShape::Lamps() const {
     return lamps;
 }
 
-engine::Vector3 BodyShape::DriverEye() const {
-    // A seated driver's eyes are about a metre (two units) behind the windscreen's base line on
-    // every body, half a unit behind its top on a tall one; the roof's height is read at the
-    // windscreen's top, which on an open car is the highest point in front of the driver.
-    const float z = std::max(roofFront() - 1.0f, glassFront() - 2.2f);
-    const BodySection atScreenTop = At(roofFront());
-    const float headroom = std::min(0.5f, 0.45f * (atScreenTop.roof - atScreenTop.top));
-    return {-0.55f * atScreenTop.roofHalfWidth, atScreenTop.roof - headroom, z};
-}
-
 std::array<BodyShape::Box, 2> BodyShape::Mirrors() const {
     const float z = glassFront() - 0.3f;
     const BodySection s = At(z);
     const engine::Vector3 size{0.24f, 0.16f, 0.12f};
     const float x = s.halfWidth + 0.1f;
     return {{{{-x, s.top + 0.16f, z}, size}, {{x, s.top + 0.16f, z}, size}}};
+}
+
+engine::Vector3 BodyShape::DriverEye() const {
+    // A car unit is a little over half a metre: the head's room is about 24 cm, the eyes at
+    // least 20 cm over the belt and 75 cm behind the windscreen's base, and about 42 cm behind
+    // its top.
+    const float belt = At(glassFront()).top;
+    const float roof = size_.height;
+    const float y = std::max(std::min(roof - 0.44f, belt + 0.72f * (roof - belt)), belt + 0.36f);
+    const float z = std::min(roofFront() - 0.76f, glassFront() - 1.36f);
+    return {-0.42f * At(z).halfWidth, y, z};
 }
 
 std::optional<BodyHinge> BodyShape::Hinge(BodyPart part) const {

@@ -159,13 +159,13 @@ public:
     /// Every lamp, a pair of each kind (left, then right): headlights and front indicators at
     /// the nose, tail, reversing and rear indicator lights at the tail.
     std::vector<BodyLamp> Lamps() const;
-    /// The driver's eye point, in car units: on the left, a head's room under the roof, an
-    /// arm's length behind the windscreen. The cockpit is built round it and the body's seats
-    /// stand behind it.
-    engine::Vector3 DriverEye() const;
 
     /// The stock door mirrors, left then right, in car units.
     std::array<Box, 2> Mirrors() const;
+    /// Where the driver's eyes are, in car units: on the left seat, behind the top of the
+    /// windscreen and a hand below the roof (below the windscreen's top on an open car). The
+    /// cockpit is built round it and the cockpit camera's mount stands there.
+    engine::Vector3 DriverEye() const;
 
 private:
     BodyStyle style_;
