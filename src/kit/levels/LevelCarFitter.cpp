@@ -21,8 +21,8 @@ namespace {
 constexpr engine::Color kAmber{1.0f, 0.55f, 0.05f, 1.0f};
 
 // A trigger box under the car, in the car's local units.
-void EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view tag,
-               const engine::Vector3& centre, const engine::Vector3& size) {
+engine::GameObject* EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view tag,
+                              const engine::Vector3& centre, const engine::Vector3& size) {
     engine::GameObject* marker = engine.CreateObject(std::string(tag), &car.transform());
     marker->SetTag(std::string(tag));
     marker->SetLayer(car.layer());
@@ -30,6 +30,7 @@ void EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view
     box->SetIsTrigger(true);
     box->SetCenter(centre);
     box->SetSize(size);
+    return marker;
 }
 
 engine::GameObject* Lamp(engine::Engine& engine, engine::GameObject& car, std::string name,
@@ -76,8 +77,20 @@ void LevelCarFitter::TryFit() {
     const float depth = std::min(kMarkerDepth / unitZ, 0.5f * s.z);
     const engine::Vector3 markerSize{0.6f * s.x, 0.5f * s.y, depth};
     const float endZ = 0.5f * s.z - 0.5f * depth;
-    EndMarker(engine(), *car, kit::tag::kFront, {c.x, c.y, c.z + endZ}, markerSize);
-    EndMarker(engine(), *car, kit::tag::kBack, {c.x, c.y, c.z - endZ}, markerSize);
+    if (endMarkers) {
+        EndMarker(engine(), *car, kit::tag::kFront, {c.x, c.y, c.z + endZ}, markerSize);
+        EndMarker(engine(), *car, kit::tag::kBack, {c.x, c.y, c.z - endZ}, markerSize);
+    }
+    if (towBall) {
+        // On the car's centre line behind its tail, at the height of a trailer's coupler; the
+        // object stands at the ball, where the trailer hitches.
+        const float unitY = std::fabs(scale.y) > 1e-6f ? std::fabs(scale.y) : 1.0f;
+        const float size = kTowBallSize / unitZ;
+        EndMarker(engine(), *car, kit::tag::kTowBall, {}, {size, size, size})
+            ->transform()
+            .SetLocalPosition(
+                {c.x, kTowBallHeight / unitY, c.z - 0.5f * s.z - kTowBallReach / unitZ});
+    }
 
     auto* turn = car->AddComponent<TurnIndicator>();
     auto amber = std::make_shared<engine::Material>("IndicatorLamp");
