@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace content::test {
 namespace {
 
@@ -113,6 +115,27 @@ press Canvas/Menu/Garage
 expect active Canvas/Pages/Garage true
 expect active Canvas/Pages/Settings false
 )");
+}
+
+TEST_F(LobbyScreenPlay, TheStatisticsPanelShowsTheCountersAsStoredNowAndSaneWhenHostile) {
+    Launch({{"SL", 1},
+            {"LoadingFlag1", 1},
+            {"TotalPassed", 2147483647},
+            {"TotalFailed", -5},
+            {"TotalCollisions", 1234}});
+    const std::string panel = "Canvas/Pages/Play/StatisticsPanel/";
+    Play("press Canvas/Menu/Play\npress Canvas/Pages/Play/Statistics\n"
+         "expect active Canvas/Pages/Play/Levels false\n"
+         "expect text " +
+         panel + "Passed/Value = \"2,147,483,647\"\nexpect text " + panel +
+         "Failed/Value = \"0\"\nexpect text " + panel +
+         "Collisions/Value = \"1,234\"\nexpect text " + panel +
+         "PassedLevels/Value = \"0\"\nexpect text " + panel + "LevelXP/Value = \"0\"\n" +
+         // Read again each time it opens.
+         "press " + panel +
+         "Back\nexpect active Canvas/Pages/Play/Levels true\n"
+         "set-pref LevelXP int 7000\npress Canvas/Pages/Play/Statistics\nexpect text " +
+         panel + "LevelXP/Value = \"7,000\"\n");
 }
 
 TEST_F(LobbyScreenPlay, SettingsTabBringsItsPanelToTheFront) {
