@@ -7,8 +7,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Color.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/runtime/Engine.h"
+#include "game/effects/CarLamps.h"
 #include "game/levels/CheckpointManager.h"
 #include "kit/levels/Trailer.h"
 #include "kit/levels/TurnIndicator.h"
@@ -159,9 +162,13 @@ TEST_F(LevelsPlay, TouchingAConeOrAParkedCarFailsTheLevel) {
     engine::GameObject* parked = engine().FindByPath("FreeRide/Levels/Level4/Obstacles/ParkedCar0");
     ASSERT_NE(parked, nullptr);
     auto* lamp = parked->GetComponentInChildren<engine::Light>(true);
+    const auto* hazards = parked->GetComponent<game::CarLamps>();
+    ASSERT_NE(hazards, nullptr);
     const bool first = lamp->enabled();
+    EXPECT_EQ(hazards->indicating(), first) << "its indicators blink with the alarm lights";
     Play("wait 1.05\n");
     EXPECT_NE(lamp->enabled(), first) << "the alarm blinks every second";
+    EXPECT_EQ(hazards->indicating(), !first);
     EXPECT_TRUE(parked->GetComponent<engine::AudioSource>()->isPlaying());
     EXPECT_TRUE(engine().FindWithTag("Player")->GetComponent<engine::Rigidbody>()->isKinematic());
     // The failed panel's way out is a plain one: no bonus for a failure.
@@ -192,6 +199,19 @@ TEST_F(LevelsPlay, TheCourseIsPassedGateByGateIntoItsBay) {
     ASSERT_NE(gates, nullptr);
     ASSERT_TRUE(gates->fLight);
     EXPECT_EQ(gates->fLight->target.Get(), &gates->checkpoints[0]->transform());
+    // The car's own indicator lamps blink toward the gate, ahead and a little to the left
+    // (the car starts in the right-hand lane, the gate spans the street's middle).
+    const auto* lamps = engine().FindWithTag("Player")->GetComponent<game::CarLamps>();
+    ASSERT_NE(lamps, nullptr);
+    int leftFrames = 0;
+    int rightFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Play("frames 1\n");
+        leftFrames += lamps->leftIndicators->emission() == game::CarLamps::kIndicatorGlow;
+        rightFrames += lamps->rightIndicators->emission() == game::CarLamps::kIndicatorGlow;
+    }
+    EXPECT_NEAR(leftFrames, 30, 3) << "half of each blink of 1/1.5 s is lit";
+    EXPECT_EQ(rightFrames, 0);
     for (std::size_t i = 0; i < course.checkpoints.size(); ++i) {
         SCOPED_TRACE(i);
         Pose through = course.checkpoints[i];

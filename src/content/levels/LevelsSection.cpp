@@ -2,6 +2,7 @@
 
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
+#include "content/driving/TrafficCars.h"
 #include "content/levels/LevelTable.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioClip.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/effects/CarLamps.h"
 #include "game/hud/PauseMen.h"
 #include "game/levels/CheckpointManager.h"
 #include "game/levels/CollisionItem.h"
@@ -71,9 +73,6 @@ struct Looks {
     MaterialRef cone = MakeMaterial("LevelCone", {1.0f, 0.4f, 0.05f, 1.0f});
     MaterialRef band = MakeMaterial("LevelConeBand", {0.95f, 0.95f, 0.95f, 1.0f});
     MaterialRef pad = MakeMaterial("LevelBayPad", {1.0f, 1.0f, 1.0f, 1.0f});
-    MaterialRef parked = MakeMaterial("LevelParkedCar", {0.2f, 0.32f, 0.55f, 1.0f});
-    MaterialRef glass = MakeMaterial("LevelParkedGlass", {0.1f, 0.14f, 0.18f, 1.0f});
-    MaterialRef lamp = MakeMaterial("LevelAlarmLamp", {1.0f, 0.55f, 0.05f, 1.0f});
     MaterialRef gate = MakeMaterial("LevelGate", {0.1f, 0.75f, 0.95f, 1.0f});
     MaterialRef banner = MakeMaterial("LevelGateBanner", {0.98f, 0.85f, 0.1f, 1.0f});
     MaterialRef deck = MakeMaterial("LevelDeck", {0.45f, 0.46f, 0.48f, 1.0f});
@@ -170,23 +169,19 @@ void BuildCone(engine::Engine& engine, engine::Transform& parent, int n, const P
     cone->AddComponent<game::CollisionItem>();
 }
 
-void BuildParkedCar(engine::Engine& engine, engine::Transform& parent, int n, const Pose& at,
-                    const Looks& looks) {
+// A parked car of the street's kind. Its alarm blinks its indicators as hazard lights, and a
+// light at each corner that throws their glow around it.
+void BuildParkedCar(engine::Engine& engine, engine::Transform& parent, int n, const Pose& at) {
     engine::GameObject* car =
         Child(engine, parent, "ParkedCar" + std::to_string(n), at.position, at.yaw);
-    Box(*car, {0.0f, 0.75f, 0.0f}, {1.8f, 1.45f, 4.4f}, false);
-    Drawn(engine, car->transform(), "Body", "box", looks.parked, {0.0f, 0.6f, 0.0f},
-          {1.8f, 0.75f, 4.4f});
-    Drawn(engine, car->transform(), "Cabin", "box", looks.glass, {0.0f, 1.2f, -0.2f},
-          {1.6f, 0.5f, 2.3f});
+    Box(*car, {0.0f, 0.75f, 0.0f}, {1.8f, 1.5f, 4.5f}, false);
+    // The low bodies only (saloon, hatchback, estate), which the box fits.
+    driving::BuildStreetCarModel(engine, *car, n % 3);
     auto* alarm = car->AddComponent<game::CollisionItemCar>();
-    // Its indicator lamps, dark until the alarm blinks them.
     for (const float x : {-0.8f, 0.8f}) {
         for (const float z : {-2.2f, 2.2f}) {
             engine::GameObject* lamp =
-                Drawn(engine, car->transform(), x < 0.0f ? "LampLeft" : "LampRight", "box",
-                      looks.lamp, {x, 0.75f, z}, {0.22f, 0.12f, 0.06f});
-            lamp->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+                Child(engine, car->transform(), x < 0.0f ? "LampLeft" : "LampRight", {x, 0.75f, z});
             auto* light = lamp->AddComponent<engine::Light>();
             light->SetColor({1.0f, 0.55f, 0.05f, 1.0f});
             light->SetRange(4.0f);
@@ -496,6 +491,13 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
         }
     }
     auto* fitter = root.gameObject().AddComponent<kit::levels::LevelCarFitter>();
+    // The car's own indicator lamps blink with its turn indicators.
+    fitter->onFitted.AddListener(
+        engine::Ref<engine::Object>(fitter), [](kit::levels::TurnIndicator& indicator) {
+            if (auto* lamps = indicator.gameObject().GetComponent<game::CarLamps>()) {
+                lamps->Follow(indicator);
+            }
+        });
 
     engine::GameObject* holder = Child(engine, root, "Manager", {});
     holder->SetTag(std::string(game::ParkingManager::kTag));
@@ -547,7 +549,7 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
         BuildCone(engine, obstacles, static_cast<int>(i), data.cones[i], looks);
     }
     for (std::size_t i = 0; i < data.parkedCars.size(); ++i) {
-        BuildParkedCar(engine, obstacles, static_cast<int>(i), data.parkedCars[i], looks);
+        BuildParkedCar(engine, obstacles, static_cast<int>(i), data.parkedCars[i]);
     }
 
     if (!data.checkpoints.empty() || data.trailer) {

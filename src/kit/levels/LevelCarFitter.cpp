@@ -3,22 +3,16 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Color.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "kit/TagsAndLayers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace kit::levels {
 
 namespace {
-
-constexpr engine::Color kAmber{1.0f, 0.55f, 0.05f, 1.0f};
 
 // A trigger box under the car, in the car's local units.
 engine::GameObject* EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view tag,
@@ -31,19 +25,6 @@ engine::GameObject* EndMarker(engine::Engine& engine, engine::GameObject& car, s
     box->SetCenter(centre);
     box->SetSize(size);
     return marker;
-}
-
-engine::GameObject* Lamp(engine::Engine& engine, engine::GameObject& car, std::string name,
-                         const engine::Vector3& at, const engine::Vector3& size,
-                         const std::shared_ptr<engine::Material>& look) {
-    engine::GameObject* lamp = engine.CreateObject(std::move(name), &car.transform());
-    lamp->transform().SetLocalPosition(at);
-    lamp->transform().SetLocalScale(size);
-    auto* renderer = lamp->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh("Cube");
-    renderer->SetSharedMaterial(look);
-    lamp->SetActive(false);
-    return lamp;
 }
 
 } // namespace
@@ -93,19 +74,6 @@ void LevelCarFitter::TryFit() {
     }
 
     auto* turn = car->AddComponent<TurnIndicator>();
-    auto amber = std::make_shared<engine::Material>("IndicatorLamp");
-    amber->SetColor(kAmber);
-    const engine::Vector3 lampSize{0.12f * s.x, 0.08f * s.y, 0.03f * s.z};
-    const float x = 0.5f * s.x - 0.5f * lampSize.x;
-    const float z = 0.5f * s.z;
-    const float y = c.y + 0.1f * s.y;
-    for (const float end : {1.0f, -1.0f}) {
-        const std::string suffix = end > 0.0f ? "Front" : "Rear";
-        turn->leftLamps.emplace_back(Lamp(engine(), *car, "IndicatorLeft" + suffix,
-                                          {c.x - x, y, c.z + end * z}, lampSize, amber));
-        turn->rightLamps.emplace_back(Lamp(engine(), *car, "IndicatorRight" + suffix,
-                                           {c.x + x, y, c.z + end * z}, lampSize, amber));
-    }
     indicator = turn;
     onFitted.Invoke(*turn);
 }
