@@ -12,6 +12,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/runtime/Engine.h"
+#include "game/effects/TrafficIndicators.h"
 #include "game/ranked/CollisionPereval.h"
 #include "game/ranked/WinterTiresNPC.h"
 #include "kit/sound/Clips.h"
@@ -153,6 +154,7 @@ void UseTrafficCars(kit::traffic::TrafficSystem& traffic, TrafficCarRules rules)
             return BuildTrafficCar(engine, *look, rules, variant, (*made)++);
         },
         static_cast<int>(look->paints.size()));
+    traffic.gameObject().AddComponent<game::TrafficIndicators>()->traffic = &traffic;
 }
 
 } // namespace content::driving
