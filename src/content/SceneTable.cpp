@@ -30,6 +30,18 @@ void BuildStub(engine::Engine& e, std::string name, bool winterTyres = false) {
 
 } // namespace
 
+void BuildFreeRideScene(engine::Engine& engine, bool parkingLevels) {
+    BuildStub(engine, "FreeRide");
+    auto parts = driving::StartDrivingParts(engine, "FreeRide");
+    driving::BuildTown(parts);
+    driving::BuildFreeRide(parts);
+    driving::BuildDrivingRig(parts);
+    driving::BuildPauseMenu(parts);
+    if (parkingLevels) {
+        levels::BuildParkingLevels(parts);
+    }
+}
+
 void RegisterScenes(engine::Engine& engine) {
     const std::vector<cars::CarPaint> paints = cars::RegisterCarTemplates(engine);
     engine::SceneManager& scenes = engine.scenes();
@@ -37,15 +49,7 @@ void RegisterScenes(engine::Engine& engine) {
     // the tuning garage is the parts shop, so the showroom's shop button ("Shop") opens it.
     scenes.Register(kLobbyScene, "Garage",
                     [paints](engine::Engine& e) { lobby::BuildLobbyScene(e, paints); });
-    scenes.Register(kFreeRideScene, "FreeRide", [](engine::Engine& e) {
-        BuildStub(e, "FreeRide");
-        auto parts = driving::StartDrivingParts(e, "FreeRide");
-        driving::BuildTown(parts);
-        driving::BuildFreeRide(parts);
-        driving::BuildDrivingRig(parts);
-        driving::BuildPauseMenu(parts);
-        levels::BuildParkingLevels(parts);
-    });
+    scenes.Register(kFreeRideScene, "FreeRide", [](engine::Engine& e) { BuildFreeRideScene(e); });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
     // Both seasons of the pass build from the same shapes: worked out at the first load of
     // either, kept by this table for every later load and retry.

@@ -5,11 +5,13 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Image.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace content::test {
@@ -170,6 +172,24 @@ expect active Canvas/Start false
         EXPECT_GT(alpha, 0.0f);
         EXPECT_LT(alpha, 0.01f);
     }
+}
+
+// A script can wait for what takes its time: "within" runs frames until the expectation holds
+// (the overlay is gone 2 s after the press), and fails as the expectation would once its time
+// is up.
+TEST_F(LobbyScreenPlay, WithinWaitsForAnExpectationUpToItsTime) {
+    Launch({{"SL", 1}});
+    Play("press Canvas/Start/Next\n");
+    const std::int64_t pressed = engine().time().frameCount();
+    Play("within 3 expect active Canvas/Start false\n");
+    EXPECT_NEAR(static_cast<double>(engine().time().frameCount() - pressed), 120.0, 2.0);
+    Play("within 0 expect active Canvas/Start false\n");
+
+    Launch({{"SL", 1}});
+    EXPECT_EQ(Run("press Canvas/Start/Next\nwithin 1 expect active Canvas/Start false\n"),
+              app::kExitFailedExpect);
+    EXPECT_EQ(errors, "lobby.tour:2: expected Canvas/Start active false, found true within 1 s\n");
+    EXPECT_EQ(Run("within 5 expect active Canvas/NoSuchThing true\n"), app::kExitScriptError);
 }
 
 } // namespace
