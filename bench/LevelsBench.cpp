@@ -2,6 +2,7 @@
 // with the scene, one is shown), and one frame step of a level's manager, each beside its
 // yardstick in the same run.
 
+#include "BootedGame.h"
 #include "TempFolder.h"
 
 #include "app/Game.h"
@@ -9,7 +10,6 @@
 #include "engine/object/Component.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/store/PrefStore.h"
 #include "game/levels/ParkingManager.h"
 
 #include <benchmark/benchmark.h>
@@ -23,19 +23,12 @@ constexpr int kBareFreeRide = 90;
 
 /// A booted game of a player past the first-run prompts, in the starter car, no traffic, with
 /// "LevelID" = `level`; the bare free ride is registered beside the game's scenes.
-std::unique_ptr<app::Game> BootedGame(const TempFolder& folder, int level) {
-    auto game =
-        std::make_unique<app::Game>(app::Game::Options{.dataDir = folder.path(), .echoLog = false});
-    engine::PrefStore& prefs = game->engine().prefs();
-    prefs.SetInt("SL", 1);
-    prefs.SetInt("LoadingFlag1", 1);
-    prefs.SetInt("FirstRun", 3);
-    prefs.SetInt("Car0", 3);
-    prefs.SetInt("CarID", 0);
-    prefs.SetInt("trafficCount", 0);
-    prefs.SetInt("LevelID", level);
-    prefs.SetInt("SuccessLevels", level);
-    game->Boot();
+std::unique_ptr<app::Game> LevelGame(const TempFolder& folder, int level) {
+    std::unique_ptr<app::Game> game = BootedGame(folder, {{"Car0", 3},
+                                                          {"CarID", 0},
+                                                          {"trafficCount", 0},
+                                                          {"LevelID", level},
+                                                          {"SuccessLevels", level}});
     game->engine().scenes().Register(kBareFreeRide, "FreeRideBare", [](engine::Engine& e) {
         content::BuildFreeRideScene(e, false);
     });
@@ -44,7 +37,7 @@ std::unique_ptr<app::Game> BootedGame(const TempFolder& folder, int level) {
 
 void LoadAgainAndAgain(benchmark::State& state, int scene, int level) {
     TempFolder folder("serpentine-levels-bench");
-    std::unique_ptr<app::Game> game = BootedGame(folder, level);
+    std::unique_ptr<app::Game> game = LevelGame(folder, level);
     game->engine().scenes().LoadScene(scene);
     game->engine().RunFrame();
     for (auto _ : state) {
@@ -71,7 +64,7 @@ BENCHMARK(FreeRideLoadWithLevel)
 
 /// The scene with level `level` loaded and settled for a second.
 struct LevelInPlay {
-    explicit LevelInPlay(int level) : game(BootedGame(folder, level)) {
+    explicit LevelInPlay(int level) : game(LevelGame(folder, level)) {
         game->engine().scenes().LoadScene(content::kFreeRideScene);
         game->engine().RunFor(1.0f);
         manager = game->engine().FindObjectOfType<game::ParkingManager>();
