@@ -145,7 +145,8 @@ TEST(CarBodies, EveryStyleLoftsItsPartsAndAClosedDoorSitsInItsOpening) {
 }
 
 // A traffic car's whole body in one mesh: every lofted part in place, and lenses where the
-// lamps are, the lit ones on sub-meshes of their own so that they glow in their own material.
+// lamps are, the lit ones on sub-meshes of their own so that they glow in their own material,
+// the indicators' covers too (one side each) so that they blink alone.
 TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
     using namespace content::cars;
     const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
@@ -154,7 +155,7 @@ TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
         const auto whole =
             BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Lite, size}));
         ASSERT_TRUE(whole.has_value());
-        ASSERT_EQ(whole->subMeshes.size(), 4u);
+        ASSERT_EQ(whole->subMeshes.size(), 6u);
         std::size_t parts = 0;
         for (const BodyPart part :
              {BodyPart::Shell, BodyPart::Glasshouse, BodyPart::Door1, BodyPart::Door2,
@@ -186,6 +187,8 @@ TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
         };
         EXPECT_TRUE(within(whole->subMeshes[2], LampGroup::Headlights));
         EXPECT_TRUE(within(whole->subMeshes[3], LampGroup::TailLights));
+        EXPECT_TRUE(within(whole->subMeshes[4], LampGroup::LeftIndicators));
+        EXPECT_TRUE(within(whole->subMeshes[5], LampGroup::RightIndicators));
     }
 }
 
