@@ -275,8 +275,10 @@ kit::levels::Trailer& BuildTrailer(engine::Engine& engine, engine::Transform& le
               {side * 0.5f * (kBed.x - 0.08f), kBedY + 0.37f, 0.0f}, {0.08f, 0.24f, kBed.z});
         const Vector3 wheel = trailer->axle.wheels[side < 0.0f ? 0 : 1];
         const float diameter = 2.0f * trailer->axle.wheelRadius;
-        Drawn(engine, t, side < 0.0f ? "WheelLeft" : "WheelRight", "cylinder", looks.tyre,
-              wheel + Vector3{side * 0.12f, 0.0f, 0.0f}, {0.2f, diameter, diameter});
+        trailer->wheelModels[side < 0.0f ? 0 : 1] =
+            &Drawn(engine, t, side < 0.0f ? "WheelLeft" : "WheelRight", "cylinder", looks.tyre,
+                   wheel + Vector3{side * 0.12f, 0.0f, 0.0f}, {0.2f, diameter, diameter})
+                 ->transform();
         Drawn(engine, t, side < 0.0f ? "GuardLeft" : "GuardRight", "box", looks.steel,
               wheel + Vector3{side * 0.12f, 0.36f, 0.0f}, {0.26f, 0.04f, 0.8f});
     }

@@ -11,6 +11,7 @@
 #include "engine/runtime/Time.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace kit::levels {
 
@@ -89,7 +90,8 @@ void Trailer::FixedUpdate() {
     const float reach = 2.0f * axle.travel + axle.wheelRadius;
     const engine::PhysicsWorld& physics = engine().physics();
 
-    for (const Vector3& wheel : axle.wheels) {
+    for (std::size_t w = 0; w < axle.wheels.size(); ++w) {
+        const Vector3& wheel = axle.wheels[w];
         const Vector3 top = position + rotation * (wheel + Vector3::Up * axle.travel);
         engine::RaycastHit hit;
         bool found = false;
@@ -118,6 +120,11 @@ void Trailer::FixedUpdate() {
             braked ? engine::Mathf::Clamp(-rolling * wheelMass * kSlipGain / dt, -limit, limit)
                    : engine::Mathf::Clamp(-rolling * axle.rollingDrag, -limit, limit);
         body->AddForceAtPosition(up * load + side * sideways + ahead * lengthways, centre);
+        if (engine::Transform* model = wheelModels[w].Get()) {
+            spin_[w] = engine::Mathf::Repeat(
+                spin_[w] + rolling * dt / axle.wheelRadius * engine::Mathf::Rad2Deg, 360.0f);
+            model->SetLocalRotation(engine::Quaternion::AngleAxis(spin_[w], Vector3::Right));
+        }
     }
 }
 

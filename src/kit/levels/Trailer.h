@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <array>
@@ -51,6 +52,8 @@ public:
     engine::Vector3 hitch{0.0f, 0.45f, 2.5f};
     /// The jockey stand the uncoupled trailer rests its drawbar on; taken up when coupled.
     engine::Ref<engine::Collider> stand;
+    /// The drawn wheels, left and right (optional): they turn about their axle as they roll.
+    std::array<engine::Ref<engine::Transform>, 2> wheelModels;
     /// Layers the wheels stand on.
     std::uint32_t groundLayers = engine::PhysicsWorld::kDefaultRaycastLayers;
 
@@ -69,6 +72,8 @@ public:
 private:
     engine::Ref<engine::Rigidbody> body_;
     engine::Ref<engine::ConfigurableJoint> joint_;
+    // Degrees each wheel has turned, kept within a turn.
+    std::array<float, 2> spin_{};
 };
 
 } // namespace kit::levels
