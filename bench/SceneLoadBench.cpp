@@ -3,31 +3,19 @@
 // frame that swaps the scene in: the old scene's destruction, the builder, the creation and
 // start steps, and that frame's physics.
 
+#include "BootedGame.h"
 #include "TempFolder.h"
 
 #include "app/Game.h"
 #include "content/SceneTable.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/store/PrefStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-/// A booted game in the lobby of a player past the first-run prompts.
-std::unique_ptr<app::Game> BootedGame(const TempFolder& folder) {
-    auto game =
-        std::make_unique<app::Game>(app::Game::Options{.dataDir = folder.path(), .echoLog = false});
-    engine::PrefStore& prefs = game->engine().prefs();
-    prefs.SetInt("SL", 1);
-    prefs.SetInt("LoadingFlag1", 1);
-    prefs.SetInt("FirstRun", 3);
-    game->Boot();
-    return game;
-}
 
 void LoadFrame(app::Game& game, int scene) {
     game.engine().scenes().LoadScene(scene);

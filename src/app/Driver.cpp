@@ -202,15 +202,20 @@ private:
         }
     }
 
-    // Each frame counts its game time; a frame with none (time scale 0) counts its frame step
-    // instead, so a wait while the game is paused ends rather than running forever.
+    // Runs one frame and answers the time it counts: its game time, or its frame step when it
+    // had none (time scale 0), so that a wait while the game is paused ends rather than
+    // running forever.
+    double TimedFrame() {
+        Frame();
+        const float step = engine_.time().deltaTime();
+        return static_cast<double>(step > 0.0f ? step : engine_.time().unscaledDeltaTime());
+    }
+
     void Do(const command::Wait& c) {
         const double target = static_cast<double>(c.seconds);
         double passed = 0.0;
         while (passed < target) {
-            Frame();
-            const float step = engine_.time().deltaTime();
-            passed += static_cast<double>(step > 0.0f ? step : engine_.time().unscaledDeltaTime());
+            passed += TimedFrame();
         }
     }
 
@@ -580,6 +585,27 @@ private:
             Expectation("expected " + c.path + " within " + FormatFloat(c.radius) + " m of " +
                         DescribePoint(point) + ", found it at " + DescribePoint(position) + ", " +
                         FormatFloat(static_cast<float>(distance)) + " m away");
+        }
+    }
+
+    // The expectation is checked before each frame; it fails as it would alone once the time
+    // is up. Any other stop (a missing object) ends the run at once.
+    void Do(const command::Within& c) {
+        const double limit = static_cast<double>(c.seconds);
+        double passed = 0.0;
+        for (;;) {
+            try {
+                std::visit([this](const auto& expect) { Do(expect); }, c.expect);
+                return;
+            } catch (const Stop& stop) {
+                if (stop.status != kExitFailedExpect || passed >= limit) {
+                    throw Stop{stop.status,
+                               stop.message + (stop.status == kExitFailedExpect
+                                                   ? " within " + FormatFloat(c.seconds) + " s"
+                                                   : "")};
+                }
+            }
+            passed += TimedFrame();
         }
     }
 

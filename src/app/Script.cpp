@@ -1,13 +1,17 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 namespace app {
 
@@ -486,10 +490,41 @@ const std::vector<Verb>& Verbs() {
     return verbs;
 }
 
+command::Action ParseLine(std::vector<Token> tokens);
+
+// "within SECONDS expect ...": the time, then an expectation line of its own.
+command::Action ParseWithin(std::vector<Token> tokens) {
+    constexpr std::string_view kUsage = "within SECONDS expect ...";
+    std::vector<Token> rest(tokens.begin() + std::min<std::ptrdiff_t>(2, tokens.size()),
+                            tokens.end());
+    tokens.resize(std::min<std::size_t>(2, tokens.size()));
+    Args args(std::string(kUsage), std::move(tokens), 1);
+    const float seconds = args.Finite("SECONDS");
+    if (seconds < 0.0f) {
+        args.Fail("SECONDS must not be negative");
+    }
+    if (rest.empty() || rest.front().quoted || rest.front().text != "expect") {
+        throw Failure{"within waits for an expect command (usage: " + std::string(kUsage) + ")"};
+    }
+    command::Within within{seconds, {}};
+    std::visit(
+        [&](auto&& action) {
+            using T = std::decay_t<decltype(action)>;
+            if constexpr (std::is_constructible_v<decltype(within.expect), T>) {
+                within.expect = std::forward<decltype(action)>(action);
+            }
+        },
+        ParseLine(std::move(rest)));
+    return within;
+}
+
 command::Action ParseLine(std::vector<Token> tokens) {
     const Token& first = tokens.front();
     if (first.quoted) {
         throw Failure{"a command is a bare word, got \"" + first.text + "\""};
+    }
+    if (first.text == "within") {
+        return ParseWithin(std::move(tokens));
     }
     const std::vector<Verb>& verbs = Verbs();
     const Verb* verb = nullptr;

@@ -182,6 +182,14 @@ struct ExpectCamera {
     bool operator==(const ExpectCamera&) const = default;
 };
 
+/// An expectation that may take a while to come true: frames run until it holds, for at most
+/// `seconds` of game time.
+struct Within {
+    float seconds; ///< finite, >= 0
+    std::variant<ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog, ExpectNear> expect;
+    bool operator==(const Within&) const = default;
+};
+
 /// Writes what the window shows to a PNG file (a path of the author's choosing).
 struct Screenshot {
     std::string file; ///< not empty
@@ -196,7 +204,7 @@ struct Photo {
 using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
                             Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
                             ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog,
-                            ExpectNear, Ad, Click, Screenshot, Photo, Autopilot, Place,
+                            ExpectNear, Within, Ad, Click, Screenshot, Photo, Autopilot, Place,
                             CameraNext, ExpectCamera>;
 
 } // namespace command

@@ -31,6 +31,19 @@ void BuildStub(engine::Engine& e, std::string name, bool winterTyres = false) {
 
 } // namespace
 
+void BuildFreeRideScene(engine::Engine& engine, bool parkingLevels) {
+    BuildStub(engine, "FreeRide");
+    auto parts = driving::StartDrivingParts(engine, "FreeRide");
+    driving::BuildTown(parts);
+    driving::BuildFreeRide(parts);
+    driving::BuildDrivingRig(parts);
+    driving::BuildCameras(parts);
+    driving::BuildPauseMenu(parts);
+    if (parkingLevels) {
+        levels::BuildParkingLevels(parts);
+    }
+}
+
 void RegisterScenes(engine::Engine& engine) {
     const std::vector<cars::CarPaint> paints = cars::RegisterCarTemplates(engine);
     engine::SceneManager& scenes = engine.scenes();
@@ -41,14 +54,7 @@ void RegisterScenes(engine::Engine& engine) {
         ui::BuildInterfaceSounds(e);
     });
     scenes.Register(kFreeRideScene, "FreeRide", [](engine::Engine& e) {
-        BuildStub(e, "FreeRide");
-        auto parts = driving::StartDrivingParts(e, "FreeRide");
-        driving::BuildTown(parts);
-        driving::BuildFreeRide(parts);
-        driving::BuildDrivingRig(parts);
-        driving::BuildCameras(parts);
-        driving::BuildPauseMenu(parts);
-        levels::BuildParkingLevels(parts);
+        BuildFreeRideScene(e);
         ui::BuildInterfaceSounds(e);
     });
     scenes.Register(kGarageScene, "Shop", [](engine::Engine& e) {

@@ -18,4 +18,8 @@ enum SceneIndex : int {
 /// Registers every scene of the game in the engine's build table.
 void RegisterScenes(engine::Engine& engine);
 
+/// The free-ride scene's builder; without `parkingLevels` the town is built with empty level
+/// roots (the yardstick of what the levels add to the load).
+void BuildFreeRideScene(engine::Engine& engine, bool parkingLevels = true);
+
 } // namespace content

@@ -15,6 +15,8 @@ inline constexpr std::string_view kTrailer = "Trailer";
 /// The front and the back marker of a car that a parking bay's end triggers answer to.
 inline constexpr std::string_view kFront = "Front";
 inline constexpr std::string_view kBack = "Back";
+/// The tow ball on the back of a car that a trailer's coupling trigger answers to.
+inline constexpr std::string_view kTowBall = "TowBall";
 /// The ad manager's object.
 inline constexpr std::string_view kAds = "ADS";
 /// The object carrying the free-look camera.

@@ -445,9 +445,13 @@ MeshData Finish(MeshBuilder& paint, MeshBuilder& second, const Matrix4& transfor
     return out.Take();
 }
 
+// How much larger an indicator's glowing cover is than its lens.
+constexpr float kIndicatorCover = 1.15f;
+
 // Every part where it sits on the closed car, the mirrors and the lamps with them: 0 the paint,
-// 1 the glass and trim with the lenses of the lamps that stay dark, 2 the headlights, 3 the tail
-// lights. Far off, the mirrors are plain blocks and the dark lenses are left out.
+// 1 the glass and trim with the dark lenses of the reversing lights and indicators, 2 the
+// headlights, 3 the tail lights, 4 and 5 the left and the right indicators' covers. Far off, the
+// mirrors are plain blocks and the dark lenses are left out.
 MeshData Whole(const BodyShape& shape, BodyDetail detail, Sinks& sinks) {
     const bool far = detail == BodyDetail::Far;
     MeshBuilder out;
@@ -482,6 +486,20 @@ MeshData Whole(const BodyShape& shape, BodyDetail detail, Sinks& sinks) {
     });
     lenses(lamps, [](LampGroup g) { return g == LampGroup::Headlights; });
     lenses(lamps, [](LampGroup g) { return g == LampGroup::TailLights; });
+    // The indicators' glowing covers, a little larger than their dark lenses so that they hide
+    // them; drawn only while lit.
+    const auto covers = [&](LampGroup group) {
+        for (const content::cars::BodyLamp& lamp : lamps) {
+            if (lamp.group == group) {
+                out.Append(block,
+                           TranslationRotationScale(lamp.centre, engine::Quaternion::Identity,
+                                                    lamp.size * kIndicatorCover));
+            }
+        }
+        out.EndSubMesh();
+    };
+    covers(LampGroup::LeftIndicators);
+    covers(LampGroup::RightIndicators);
     return out.Take();
 }
 

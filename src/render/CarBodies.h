@@ -14,7 +14,8 @@ namespace render {
 /// hinge, turned so that their closed pose (`BodyHinge::closed`) puts them in place: 0 the
 /// paint, 1 their glass. The Whole body is in car units on the car's root: 0 the paint (the
 /// roof, pillars and mirrors too), 1 the glass with the trim and the dark lenses (reversing
-/// lights, indicators), 2 the headlights, 3 the tail lights.
+/// lights, indicators), 2 the headlights, 3 the tail lights, 4 and 5 glowing covers over the left
+/// and the right indicators (drawn only while they blink).
 MeshData BuildCarBody(const content::cars::BodyKey& key);
 
 } // namespace render

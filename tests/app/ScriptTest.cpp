@@ -77,6 +77,9 @@ TEST(ScriptParse, ReadsEveryCommandForm) {
         {"expect near Car 0 0 0 0", ExpectNear{"Car", 0.0f, 0.0f, 0.0f, 0.0f}},
         {"camera next", CameraNext{}},
         {"expect camera FpsCamera", ExpectCamera{"FpsCamera"}},
+        {"within 8 expect active A/B true", Within{8.0f, ExpectActive{"A/B", true}}},
+        {"within 0.5 expect near #Player 1 2 3 0.5",
+         Within{0.5f, ExpectNear{"#Player", 1.0f, 2.0f, 3.0f, 0.5f}}},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.line);
@@ -153,6 +156,11 @@ TEST(ScriptParse, RefusesBadLinesWithAReason) {
         {"expect near Car 1 2 3", "missing RADIUS (usage: expect near PATH X Y Z RADIUS)"},
         {"expect near Car 1 2 3 -1", "RADIUS must not be negative"},
         {"expect near Car 1 2 3 inf", "RADIUS must be a finite number, got 'inf'"},
+        {"within 5 press A",
+         "within waits for an expect command (usage: within SECONDS expect ...)"},
+        {"within -1 expect log \"x\"", "SECONDS must not be negative"},
+        {"within", "missing SECONDS (usage: within SECONDS expect ...)"},
+        {"within 5 expect active A", "missing true|false (usage: expect active PATH true|false)"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.line);

@@ -71,7 +71,12 @@ std::vector<Walk> Walks() {
                       {"lobby after the intro", "press Canvas/Start/Next\nwait 2.5\n"}}});
     walks.push_back(
         {"Lobby",
-         {{"SL", 1}, {"LoadingFlag1", 1}, {"Coins", 1000}},
+         {{"SL", 1},
+          {"LoadingFlag1", 1},
+          {"Coins", 1000},
+          {"TotalPassed", 2147483647},
+          {"TotalFailed", -2147483647 - 1},
+          {"LevelXP", 999999999}},
          {{"showroom", kSettle},
           {"customise panel", Press(kShowroom + "MainMenu/Customize")},
           {"paint picker", Press(kShowroom + "CustomizeMenu/Paint")},
@@ -83,7 +88,9 @@ std::vector<Walk> Walks() {
           {"too few coins", Press(kShowroom + "SelectButtons/Buy")},
           {"play page", Press(kShowroom + "Shop/Close") + Press("Canvas/Menu/Play")},
           {"ranked menu", Press("Canvas/Pages/Play/Ranked")},
-          {"level strip scrolled", Press("Canvas/Pages/Play/RankedMenu/Back") +
+          {"statistics panel",
+           Press("Canvas/Pages/Play/RankedMenu/Back") + Press("Canvas/Pages/Play/Statistics")},
+          {"level strip scrolled", Press("Canvas/Pages/Play/StatisticsPanel/Back") +
                                        "slide Canvas/Pages/Play/Levels/Scrollbar 1\n" + kSettle},
           {"settings page", Press("Canvas/Menu/Settings")},
           {"controls panel", Press(kSettings + "Tabs/Controls")},

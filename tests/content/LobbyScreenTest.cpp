@@ -5,10 +5,14 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Image.h"
 #include "kit/camera/FreeLookCamera.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 namespace content::test {
 namespace {
@@ -115,6 +119,27 @@ expect active Canvas/Pages/Settings false
 )");
 }
 
+TEST_F(LobbyScreenPlay, TheStatisticsPanelShowsTheCountersAsStoredNowAndSaneWhenHostile) {
+    Launch({{"SL", 1},
+            {"LoadingFlag1", 1},
+            {"TotalPassed", 2147483647},
+            {"TotalFailed", -5},
+            {"TotalCollisions", 1234}});
+    const std::string panel = "Canvas/Pages/Play/StatisticsPanel/";
+    Play("press Canvas/Menu/Play\npress Canvas/Pages/Play/Statistics\n"
+         "expect active Canvas/Pages/Play/Levels false\n"
+         "expect text " +
+         panel + "Passed/Value = \"2,147,483,647\"\nexpect text " + panel +
+         "Failed/Value = \"0\"\nexpect text " + panel +
+         "Collisions/Value = \"1,234\"\nexpect text " + panel +
+         "PassedLevels/Value = \"0\"\nexpect text " + panel + "LevelXP/Value = \"0\"\n" +
+         // Read again each time it opens.
+         "press " + panel +
+         "Back\nexpect active Canvas/Pages/Play/Levels true\n"
+         "set-pref LevelXP int 7000\npress Canvas/Pages/Play/Statistics\nexpect text " +
+         panel + "LevelXP/Value = \"7,000\"\n");
+}
+
 TEST_F(LobbyScreenPlay, SettingsTabBringsItsPanelToTheFront) {
     Launch();
     Play(R"(
@@ -147,6 +172,24 @@ expect active Canvas/Start false
         EXPECT_GT(alpha, 0.0f);
         EXPECT_LT(alpha, 0.01f);
     }
+}
+
+// A script can wait for what takes its time: "within" runs frames until the expectation holds
+// (the overlay is gone 2 s after the press), and fails as the expectation would once its time
+// is up.
+TEST_F(LobbyScreenPlay, WithinWaitsForAnExpectationUpToItsTime) {
+    Launch({{"SL", 1}});
+    Play("press Canvas/Start/Next\n");
+    const std::int64_t pressed = engine().time().frameCount();
+    Play("within 3 expect active Canvas/Start false\n");
+    EXPECT_NEAR(static_cast<double>(engine().time().frameCount() - pressed), 120.0, 2.0);
+    Play("within 0 expect active Canvas/Start false\n");
+
+    Launch({{"SL", 1}});
+    EXPECT_EQ(Run("press Canvas/Start/Next\nwithin 1 expect active Canvas/Start false\n"),
+              app::kExitFailedExpect);
+    EXPECT_EQ(errors, "lobby.tour:2: expected Canvas/Start active false, found true within 1 s\n");
+    EXPECT_EQ(Run("within 5 expect active Canvas/NoSuchThing true\n"), app::kExitScriptError);
 }
 
 } // namespace

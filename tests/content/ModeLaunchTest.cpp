@@ -202,7 +202,7 @@ TEST_F(ModeLaunchPlay, HostileLevelIdsLeaveTheSceneRunning) {
     Launch({{"LevelID", 99}});
     Play(R"tour(
 load 1
-expect active FreeRide/Levels/Level8 true
+expect active FreeRide/Levels/Level9 true
 expect active FreeRide/Levels/Level0 false
 )tour");
     // Negative: no level is shown, an error line says why, and the scene keeps running.
@@ -213,7 +213,7 @@ expect log "LevelLoader: no level -5 (LevelID)"
 frames 10
 expect scene 1
 expect active FreeRide/Levels/Level0 false
-expect active FreeRide/Levels/Level8 false
+expect active FreeRide/Levels/Level9 false
 press Canvas/Traffic
 expect active Canvas/TrafficPanel true
 )tour");

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -180,13 +182,15 @@ TEST_F(PresentationPlay, TheLevelStripSnapsToTheNearestCardWhenLetGo) {
 
 TEST_F(PresentationPlay, ALevelStripLetGoOnAWindowEdgeStaysThere) {
     Launch();
-    // Halfway between cards 1 and 2.
+    // Halfway between cards 1 and 2, written with the digits that read back as that float.
     const float edge = 1.5f * kStep;
-    Play("press Canvas/Menu/Play\n" + SwipeTo(std::to_string(edge)) + "frames 1\n");
+    std::ostringstream digits;
+    digits << std::setprecision(9) << edge;
+    Play("press Canvas/Menu/Play\n" + SwipeTo(digits.str()) + "frames 1\n");
     const float before = Card(1).localScale().x;
     engine().log().Clear();
     Play("wait 2\n");
-    EXPECT_EQ(Bar().value(), std::stof(std::to_string(edge)));
+    EXPECT_EQ(Bar().value(), edge);
     EXPECT_EQ(SelectedLines(), 0);
     EXPECT_EQ(Card(1).localScale().x, before);
     // Moving off the edge snaps again.

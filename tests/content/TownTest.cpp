@@ -15,8 +15,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshGeometry.h"
 #include "engine/runtime/Engine.h"
+#include "game/effects/CarLamps.h"
+#include "kit/levels/TurnIndicator.h"
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
 
@@ -351,6 +354,32 @@ TEST_F(TownPlay, ThirtyCarsDriveTwoMinutesInLaneWithoutTouching) {
               << meanSpeed * 3.6f << " km/h, " << traffic->spawnCount() << " spawns, "
               << traffic->recycleCount() << " recycles, " << traffic->model().guardInterventions()
               << " guard interventions\n";
+}
+
+// Traffic cars blink toward the turns of their way: each car's lit indicator shows on its body's
+// cover of that side (drawn only while lit), and a car running straight shows none.
+TEST_F(TownPlay, TrafficCarsIndicateTheirTurnsOnTheirOwnLamps) {
+    LoadTown();
+    auto* traffic = engine().FindObjectOfType<kit::traffic::TrafficSystem>();
+    ASSERT_NE(traffic, nullptr);
+    int litSamples = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        Play("frames 1\n");
+        for (int i = 0; i < traffic->poolSize(); ++i) {
+            engine::GameObject* car = traffic->carObject(i);
+            const auto* indicator =
+                car != nullptr ? car->GetComponent<kit::levels::TurnIndicator>() : nullptr;
+            if (indicator == nullptr || !car->activeInHierarchy()) {
+                continue;
+            }
+            const auto* lamps = car->GetComponent<game::CarLamps>();
+            ASSERT_NE(lamps, nullptr);
+            EXPECT_EQ(lamps->leftIndicators->color().a, indicator->leftLit() ? 1.0f : 0.0f);
+            EXPECT_EQ(lamps->rightIndicators->color().a, indicator->rightLit() ? 1.0f : 0.0f);
+            litSamples += indicator->lit();
+        }
+    }
+    EXPECT_GT(litSamples, 0) << "some car met a corner in ten seconds";
 }
 
 } // namespace

@@ -147,7 +147,8 @@ TEST(CarBodies, EveryStyleLoftsItsPartsAndAClosedDoorSitsInItsOpening) {
 }
 
 // A traffic car's whole body in one mesh: every lofted part in place, and lenses where the
-// lamps are, the lit ones on sub-meshes of their own so that they glow in their own material.
+// lamps are, the lit ones on sub-meshes of their own so that they glow in their own material,
+// the indicators' covers too (one side each) so that they blink alone.
 TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
     using namespace content::cars;
     const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
@@ -156,12 +157,12 @@ TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
         const auto whole =
             BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Lite, size}));
         ASSERT_TRUE(whole.has_value());
-        ASSERT_EQ(whole->subMeshes.size(), 4u);
+        ASSERT_EQ(whole->subMeshes.size(), 6u);
         // The far build, drawn in its place far off: the same slots, far fewer facets.
         const auto far =
             BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Far, size}));
         ASSERT_TRUE(far.has_value());
-        ASSERT_EQ(far->subMeshes.size(), 4u);
+        ASSERT_EQ(far->subMeshes.size(), 6u);
         EXPECT_LT(far->indices.size() * 2, whole->indices.size());
         std::cout << "[ figures  ] " << BodyStyleName(style) << ": " << whole->indices.size() / 3
                   << " triangles lite, " << far->indices.size() / 3 << " far\n";
@@ -196,6 +197,8 @@ TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
         };
         EXPECT_TRUE(within(whole->subMeshes[2], LampGroup::Headlights));
         EXPECT_TRUE(within(whole->subMeshes[3], LampGroup::TailLights));
+        EXPECT_TRUE(within(whole->subMeshes[4], LampGroup::LeftIndicators));
+        EXPECT_TRUE(within(whole->subMeshes[5], LampGroup::RightIndicators));
     }
 }
 

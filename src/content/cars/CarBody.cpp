@@ -77,17 +77,19 @@ void BuildLamps(engine::Engine& engine, engine::GameObject& root, const BodyShap
 }
 
 // Traffic: the whole body in one mesh, drawn in four materials, so that a car in the crowd
-// costs a handful of draws. Its lamps never blink nor reverse; the head and tail lights glow.
+// costs a handful of draws. The head and tail lights glow; the indicators' covers are drawn
+// only while they blink, so a car that does not indicate costs no more; reversing lights stay
+// dark.
 void BuildWholeBody(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
                     const BodyLook& look, float unit) {
     game::CarLamps& lamps = AddLamps(root);
     lamps.reversingLights = nullptr;
-    lamps.leftIndicators = nullptr;
-    lamps.rightIndicators = nullptr;
+    lamps.hideDarkIndicators = true;
     Drawn(engine, root.transform(), "Body",
           BodyMeshName({shape.style(), BodyPart::Whole, BodyDetail::Lite, shape.size()}),
-          {look.paint, look.glass, lamps.headlights, lamps.tailLights}, Vector3::Zero,
-          Vector3::One * unit);
+          {look.paint, look.glass, lamps.headlights, lamps.tailLights, lamps.leftIndicators,
+           lamps.rightIndicators},
+          Vector3::Zero, Vector3::One * unit);
 }
 
 } // namespace

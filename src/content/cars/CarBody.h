@@ -33,7 +33,8 @@ struct BodyLook {
 /// The `Lite` build (traffic) is one object, "Body", drawing the `BodyPart::Whole` mesh: the
 /// doors and lids closed in place, the stock mirrors, and the lamps, in the paint (the accent
 /// too), the glass (the trim too: meant for opaque glass), the headlights' and the tail lights'
-/// materials; the other lamps are dark lenses in the glass.
+/// materials, and the indicators' covers, seen only while they blink; the reversing lights are
+/// dark lenses in the glass.
 void BuildBody(engine::Engine& engine, engine::GameObject& root, const BodyShape& shape,
                BodyDetail detail, const BodyLook& look, bool withMirrors, float unit = 1.0f);
 

@@ -12,6 +12,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/runtime/Engine.h"
+#include "game/effects/TrafficIndicators.h"
 #include "game/ranked/CollisionPereval.h"
 #include "game/ranked/WinterTiresNPC.h"
 #include "kit/sound/Clips.h"
@@ -79,27 +80,19 @@ constexpr std::array<TrafficBody, 5> kBodies{{
     {cars::BodyStyle::Van, 1.9f},
 }};
 
-/// Traffic car `number` of paint `variant`, sized as the traffic system expects (4.5 m by 1.8 m,
-/// origin on the ground at its centre, facing +z). The system gives it its rigid body and box.
-engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look,
-                                    TrafficCarRules rules, int variant, std::uint32_t number) {
-    if (variant < 0 || static_cast<std::size_t>(variant) >= look.paints.size()) {
-        engine.log().Error("Traffic car: no paint variant " + std::to_string(variant) +
-                           " (there are " + std::to_string(look.paints.size()) + ")");
-        return nullptr;
-    }
-    // Untagged: the run counts contacts with the car tagged "Player" only, so traffic touching
-    // traffic never counts.
-    engine::GameObject* car = engine.CreateObject("TrafficCar" + std::to_string(number));
-    car->SetLayer(kTrafficLayer);
-    engine::Transform& root = car->transform();
+// The model of a street car of paint `variant` on `car`: its body in the lighter build (dozens
+// are in view at once) with its lamps, and its wheels, sized as the traffic system expects
+// (4.5 m by 1.8 m, origin on the ground at its centre, facing +z).
+void BuildModel(engine::Engine& engine, const TrafficLook& look, engine::GameObject& car,
+                int variant, bool winterTyres) {
+    engine::Transform& root = car.transform();
     const auto& paint = look.paints[static_cast<std::size_t>(variant)];
-    // Each paint goes with a body of its own, in the lighter build: dozens are in view at once.
+    // Each paint goes with a body of its own.
     const auto& body = kBodies[static_cast<std::size_t>(variant) % kBodies.size()];
     const float toUnits = 1.0f / kUnit;
     const cars::BodyShape shape(body.style, {kLength * toUnits, kWidth * toUnits,
                                              body.height * toUnits, kWheelbase * toUnits});
-    cars::BuildBody(engine, *car, shape, cars::BodyDetail::Lite,
+    cars::BuildBody(engine, car, shape, cars::BodyDetail::Lite,
                     {paint, paint, look.glass, look.glass}, true, kUnit);
     struct Corner {
         const char* name;
@@ -116,8 +109,23 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
                   {kTyreWidth / 0.35f, kUnit, kUnit});
         auto* winter = wheel->AddComponent<game::WinterTiresNPC>();
         winter->WinterTires = look.winterTyre;
-        winter->wearsWinterTyres = rules.winterTyres;
+        winter->wearsWinterTyres = winterTyres;
     }
+}
+
+/// Traffic car `number` of paint `variant`. The system gives it its rigid body and box.
+engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& look,
+                                    TrafficCarRules rules, int variant, std::uint32_t number) {
+    if (variant < 0 || static_cast<std::size_t>(variant) >= look.paints.size()) {
+        engine.log().Error("Traffic car: no paint variant " + std::to_string(variant) +
+                           " (there are " + std::to_string(look.paints.size()) + ")");
+        return nullptr;
+    }
+    // Untagged: the run counts contacts with the car tagged "Player" only, so traffic touching
+    // traffic never counts.
+    engine::GameObject* car = engine.CreateObject("TrafficCar" + std::to_string(number));
+    car->SetLayer(kTrafficLayer);
+    BuildModel(engine, look, *car, variant, rules.winterTyres);
 
     auto* crash = car->AddComponent<engine::AudioSource>();
     crash->SetPlayOnAwake(false);
@@ -131,6 +139,12 @@ engine::GameObject* BuildTrafficCar(engine::Engine& engine, const TrafficLook& l
 
 } // namespace
 
+void BuildStreetCarModel(engine::Engine& engine, engine::GameObject& car, int variant) {
+    const TrafficLook look = MakeTrafficLook();
+    const auto count = static_cast<int>(look.paints.size());
+    BuildModel(engine, look, car, ((variant % count) + count) % count, false);
+}
+
 void UseTrafficCars(kit::traffic::TrafficSystem& traffic, TrafficCarRules rules) {
     const auto look = std::make_shared<const TrafficLook>(MakeTrafficLook());
     // Numbered in the order the pool makes them, so that every car has a path of its own.
@@ -140,6 +154,7 @@ void UseTrafficCars(kit::traffic::TrafficSystem& traffic, TrafficCarRules rules)
             return BuildTrafficCar(engine, *look, rules, variant, (*made)++);
         },
         static_cast<int>(look->paints.size()));
+    traffic.gameObject().AddComponent<game::TrafficIndicators>()->traffic = &traffic;
 }
 
 } // namespace content::driving

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
 namespace kit::traffic {
 class TrafficSystem;
 } // namespace kit::traffic
@@ -18,5 +23,10 @@ struct TrafficCarRules {
 /// each with a crash sound and the crash reporter of the ranked runs. Where crashes do not count
 /// the cars are plain obstacles.
 void UseTrafficCars(kit::traffic::TrafficSystem& traffic, TrafficCarRules rules);
+
+/// The model of a street car on `car` (its origin on the ground at its centre, facing +z): a
+/// traffic car's body of look `variant` (any number: they repeat), its lamps with `CarLamps`,
+/// and its wheels; nothing that collides or drives.
+void BuildStreetCarModel(engine::Engine& engine, engine::GameObject& car, int variant);
 
 } // namespace content::driving

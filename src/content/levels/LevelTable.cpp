@@ -181,6 +181,25 @@ std::vector<LevelData> BuildTable() {
     narrow.scores = {6000, 3600, 1800, 0};
     levels.push_back(narrow);
 
+    // 9: a trailer waits in the fourth car park's aisle, behind the car; hitch it and pull it
+    // into the bay marked further down the aisle.
+    LevelData towing;
+    towing.task = Task::Trailer;
+    towing.titleRu = "Прицеп";
+    towing.titleEn = "The trailer";
+    towing.trailer = true;
+    {
+        const Vector3 centre = town::kParkingLots[3].Centre();
+        towing.trailerAt = {{centre.x + 14.0f, 0.0f, centre.z}, kWest};
+        // Its coupler stands 2.5 m ahead of the middle of its bed: the car's tail is 3 m short
+        // of it.
+        towing.start = {{centre.x + 14.0f - 2.5f - 3.0f - 2.3f, 0.0f, centre.z}, kWest};
+        towing.bay = {{centre.x - 14.0f, 0.0f, centre.z}, kWest};
+        towing.bayLength = 3.6f;
+    }
+    towing.scores = {7000, 4200, 2100, 0};
+    levels.push_back(towing);
+
     return levels;
 }
 

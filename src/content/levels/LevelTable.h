@@ -22,6 +22,7 @@ enum class Task {
     Checkpoints, ///< a course through the streets, then a bay
     Ramp,        ///< a bay on a raised deck, up a ramp
     Reversing,   ///< back into a bay between cones on a narrow aisle
+    Trailer,     ///< hitch a trailer and park it in a bay
 };
 
 /// A position on the ground (or on a deck) and a heading in degrees from north (+z), positive
@@ -59,6 +60,11 @@ struct LevelData {
     std::array<std::int32_t, 4> scores{};
     /// A raised deck with its ramp (the bay stands on the deck) when `deck`.
     bool deck = false;
+    /// A trailer standing at `trailerAt` (its heading points from its axle to its coupler)
+    /// when `trailer`: the car gets a tow ball instead of its end markers, so the bay takes the
+    /// trailer alone.
+    bool trailer = false;
+    Pose trailerAt;
 };
 
 /// Every level root's task, by level index: 0 is the free ride, whose one bay (beside its
@@ -66,7 +72,7 @@ struct LevelData {
 const std::vector<LevelData>& Levels();
 
 /// Number of parking levels; with the free ride, the scene has one more level root.
-inline constexpr int kParkingLevels = 8;
+inline constexpr int kParkingLevels = 9;
 inline constexpr int kLevelRoots = kParkingLevels + 1;
 
 /// The raised deck of the ramp level: its top's height, its centre and size, and its ramp.

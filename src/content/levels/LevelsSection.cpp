@@ -2,6 +2,7 @@
 
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
+#include "content/driving/TrafficCars.h"
 #include "content/levels/LevelTable.h"
 #include "content/ui/UiBuilder.h"
 #include "engine/audio/AudioClip.h"
@@ -13,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/effects/CarLamps.h"
 #include "game/hud/PauseMen.h"
 #include "game/levels/CheckpointManager.h"
 #include "game/levels/CollisionItem.h"
@@ -35,6 +38,8 @@
 #include "kit/levels/CheckpointTrigger.h"
 #include "kit/levels/LevelCarFitter.h"
 #include "kit/levels/ParkingTrigger.h"
+#include "kit/levels/Trailer.h"
+#include "kit/levels/TrailerCoupling.h"
 #include "kit/levels/TriggerFrontBack.h"
 #include "kit/levels/TurnIndicator.h"
 #include "kit/sound/Clips.h"
@@ -48,7 +53,7 @@
 #include <vector>
 
 // [SECTION] Looks        the materials the levels share
-// [SECTION] World        bay, sensors, cones, parked cars, gates, deck
+// [SECTION] World        bay, sensors, cones, parked cars, gates, deck, trailer
 // [SECTION] Interface    each level's panels under Canvas/Levels
 // [SECTION] Levels       one level from its table row; the section's entry point
 
@@ -68,12 +73,12 @@ struct Looks {
     MaterialRef cone = MakeMaterial("LevelCone", {1.0f, 0.4f, 0.05f, 1.0f});
     MaterialRef band = MakeMaterial("LevelConeBand", {0.95f, 0.95f, 0.95f, 1.0f});
     MaterialRef pad = MakeMaterial("LevelBayPad", {1.0f, 1.0f, 1.0f, 1.0f});
-    MaterialRef parked = MakeMaterial("LevelParkedCar", {0.2f, 0.32f, 0.55f, 1.0f});
-    MaterialRef glass = MakeMaterial("LevelParkedGlass", {0.1f, 0.14f, 0.18f, 1.0f});
-    MaterialRef lamp = MakeMaterial("LevelAlarmLamp", {1.0f, 0.55f, 0.05f, 1.0f});
     MaterialRef gate = MakeMaterial("LevelGate", {0.1f, 0.75f, 0.95f, 1.0f});
     MaterialRef banner = MakeMaterial("LevelGateBanner", {0.98f, 0.85f, 0.1f, 1.0f});
     MaterialRef deck = MakeMaterial("LevelDeck", {0.45f, 0.46f, 0.48f, 1.0f});
+    MaterialRef trailer = MakeMaterial("LevelTrailer", {0.75f, 0.12f, 0.1f, 1.0f});
+    MaterialRef steel = MakeMaterial("LevelTrailerSteel", {0.3f, 0.31f, 0.33f, 1.0f});
+    MaterialRef tyre = MakeMaterial("LevelTrailerTyre", {0.06f, 0.06f, 0.07f, 1.0f});
 };
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.08f, 0.92f};
@@ -164,23 +169,19 @@ void BuildCone(engine::Engine& engine, engine::Transform& parent, int n, const P
     cone->AddComponent<game::CollisionItem>();
 }
 
-void BuildParkedCar(engine::Engine& engine, engine::Transform& parent, int n, const Pose& at,
-                    const Looks& looks) {
+// A parked car of the street's kind. Its alarm blinks its indicators as hazard lights, and a
+// light at each corner that throws their glow around it.
+void BuildParkedCar(engine::Engine& engine, engine::Transform& parent, int n, const Pose& at) {
     engine::GameObject* car =
         Child(engine, parent, "ParkedCar" + std::to_string(n), at.position, at.yaw);
-    Box(*car, {0.0f, 0.75f, 0.0f}, {1.8f, 1.45f, 4.4f}, false);
-    Drawn(engine, car->transform(), "Body", "box", looks.parked, {0.0f, 0.6f, 0.0f},
-          {1.8f, 0.75f, 4.4f});
-    Drawn(engine, car->transform(), "Cabin", "box", looks.glass, {0.0f, 1.2f, -0.2f},
-          {1.6f, 0.5f, 2.3f});
+    Box(*car, {0.0f, 0.75f, 0.0f}, {1.8f, 1.5f, 4.5f}, false);
+    // The low bodies only (saloon, hatchback, estate), which the box fits.
+    driving::BuildStreetCarModel(engine, *car, n % 3);
     auto* alarm = car->AddComponent<game::CollisionItemCar>();
-    // Its indicator lamps, dark until the alarm blinks them.
     for (const float x : {-0.8f, 0.8f}) {
         for (const float z : {-2.2f, 2.2f}) {
             engine::GameObject* lamp =
-                Drawn(engine, car->transform(), x < 0.0f ? "LampLeft" : "LampRight", "box",
-                      looks.lamp, {x, 0.75f, z}, {0.22f, 0.12f, 0.06f});
-            lamp->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+                Child(engine, car->transform(), x < 0.0f ? "LampLeft" : "LampRight", {x, 0.75f, z});
             auto* light = lamp->AddComponent<engine::Light>();
             light->SetColor({1.0f, 0.55f, 0.05f, 1.0f});
             light->SetRange(4.0f);
@@ -236,6 +237,78 @@ void BuildDeck(engine::Engine& engine, engine::Transform& level, const Looks& lo
     Box(*ramp, {}, {length, kThickness, kRampWidth}, false);
     Drawn(engine, ramp->transform(), "Surface", "box", looks.deck, {},
           {length, kThickness, kRampWidth});
+}
+
+// A ring floating over a spot, seen from across the car park: where to hitch, where to park.
+engine::GameObject* BuildSign(engine::Engine& engine, engine::Transform& parent, std::string name,
+                              const Vector3& at, const Looks& looks) {
+    engine::GameObject* sign = Child(engine, parent, std::move(name), at);
+    Drawn(engine, sign->transform(), "Ring", "torus", looks.banner, {0.0f, 2.6f, 0.0f},
+          {2.0f, 2.0f, 2.0f});
+    Drawn(engine, sign->transform(), "Pointer", "box", looks.banner, {0.0f, 1.9f, 0.0f},
+          {0.12f, 0.9f, 0.12f});
+    return sign;
+}
+
+// The trailer: a bed on one axle with a drawbar to its coupler, standing on its jockey stand.
+// Its root is on the ground under the middle of the bed, z toward the coupler. The bed's box is
+// its body for the bay's corners; markers at the bed's ends answer the bay's end sensors.
+kit::levels::Trailer& BuildTrailer(engine::Engine& engine, engine::Transform& level, const Pose& at,
+                                   const Looks& looks) {
+    engine::GameObject* root = Child(engine, level, "Trailer", at.position, at.yaw);
+    root->SetTag(std::string(kit::tag::kTrailer));
+    constexpr Vector3 kBed{1.7f, 0.5f, 3.0f};
+    constexpr float kBedY = 0.75f;
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetMass(400.0f);
+    // Ahead of the axle, so that the drawbar presses on the ball.
+    body->SetCenterOfMass({0.0f, 0.6f, 0.15f});
+    body->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    body->SetAngularDrag(0.5f);
+    Box(*root, {0.0f, kBedY, 0.0f}, kBed, false);
+    auto* trailer = root->AddComponent<kit::levels::Trailer>();
+
+    engine::Transform& t = root->transform();
+    Drawn(engine, t, "Bed", "box", looks.trailer, {0.0f, kBedY, 0.0f}, kBed);
+    for (const float side : {-1.0f, 1.0f}) {
+        Drawn(engine, t, side < 0.0f ? "RailLeft" : "RailRight", "box", looks.trailer,
+              {side * 0.5f * (kBed.x - 0.08f), kBedY + 0.37f, 0.0f}, {0.08f, 0.24f, kBed.z});
+        const Vector3 wheel = trailer->axle.wheels[side < 0.0f ? 0 : 1];
+        const float diameter = 2.0f * trailer->axle.wheelRadius;
+        trailer->wheelModels[side < 0.0f ? 0 : 1] =
+            &Drawn(engine, t, side < 0.0f ? "WheelLeft" : "WheelRight", "cylinder", looks.tyre,
+                   wheel + Vector3{side * 0.12f, 0.0f, 0.0f}, {0.2f, diameter, diameter})
+                 ->transform();
+        Drawn(engine, t, side < 0.0f ? "GuardLeft" : "GuardRight", "box", looks.steel,
+              wheel + Vector3{side * 0.12f, 0.36f, 0.0f}, {0.26f, 0.04f, 0.8f});
+    }
+    Drawn(engine, t, "FrontRail", "box", looks.trailer,
+          {0.0f, kBedY + 0.37f, 0.5f * kBed.z - 0.04f}, {kBed.x, 0.24f, 0.08f});
+    const Vector3 hitch = trailer->hitch;
+    const float barFrom = 0.5f * kBed.z - 0.2f;
+    Drawn(engine, t, "Drawbar", "box", looks.steel, {0.0f, hitch.y, 0.5f * (barFrom + hitch.z)},
+          {0.12f, 0.1f, hitch.z - barFrom});
+    Drawn(engine, t, "Coupler", "sphere", looks.steel, hitch, {0.16f, 0.16f, 0.16f});
+
+    // The jockey stand, under the drawbar: it holds the coupler at the ball's height until the
+    // trailer is hitched, and is taken up then.
+    engine::GameObject* stand = Child(engine, t, "Stand", {0.0f, 0.0f, hitch.z - 0.35f});
+    trailer->stand = Box(*stand, {0.0f, 0.5f * hitch.y, 0.0f}, {0.15f, hitch.y, 0.15f}, false);
+    Drawn(engine, stand->transform(), "Leg", "box", looks.steel, {0.0f, 0.5f * hitch.y, 0.0f},
+          {0.08f, hitch.y, 0.08f});
+
+    for (const bool front : {true, false}) {
+        const std::string_view tag = front ? kit::tag::kFront : kit::tag::kBack;
+        engine::GameObject* marker = Child(engine, t, std::string(tag), {});
+        marker->SetTag(std::string(tag));
+        constexpr float kDepth = kit::levels::LevelCarFitter::kMarkerDepth;
+        Box(*marker, {0.0f, kBedY, (front ? 1.0f : -1.0f) * 0.5f * (kBed.z - kDepth)},
+            {0.6f * kBed.x, 0.5f * kBed.y, kDepth}, true);
+    }
+    engine::GameObject* coupling = Child(engine, t, "Coupling", hitch);
+    Box(*coupling, {}, {0.4f, 0.4f, 0.4f}, true);
+    coupling->AddComponent<kit::levels::TrailerCoupling>()->trailer = trailer;
+    return *trailer;
 }
 
 // ---- Interface ---------------------------------------------------------------------------------
@@ -369,9 +442,15 @@ void BuildLevelHud(DrivingParts& parts, engine::Transform& panels, int number,
     engine::Button* hint = ui::CaptionedButton(parts, area, "HintButton", "Подсказка", "Hint",
                                                {{0.0f, -70.0f}, {240.0f, 50.0f}});
     ui::OnClick(hint, &success, &game::Success::ActiveHelper);
-    engine::GameObject* helper = Caption(
-        parts, &panels, "Helper", "Встаньте в разметку и подождите четыре секунды",
-        "Stop inside the lines and wait four seconds", {{-700.0f, 190.0f}, {440.0f, 60.0f}});
+    engine::GameObject* helper =
+        data.trailer
+            ? Caption(parts, &panels, "Helper",
+                      "Сдайте назад к прицепу, затем оставьте его в разметке на четыре секунды",
+                      "Back up to the trailer, then leave it inside the lines for four seconds",
+                      {{-700.0f, 170.0f}, {440.0f, 100.0f}})
+            : Caption(parts, &panels, "Helper", "Встаньте в разметку и подождите четыре секунды",
+                      "Stop inside the lines and wait four seconds",
+                      {{-700.0f, 190.0f}, {440.0f, 60.0f}});
     helper->SetActive(false);
     manager.Helper = helper;
 
@@ -414,6 +493,13 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
         }
     }
     auto* fitter = root.gameObject().AddComponent<kit::levels::LevelCarFitter>();
+    // The car's own indicator lamps blink with its turn indicators.
+    fitter->onFitted.AddListener(
+        engine::Ref<engine::Object>(fitter), [](kit::levels::TurnIndicator& indicator) {
+            if (auto* lamps = indicator.gameObject().GetComponent<game::CarLamps>()) {
+                lamps->Follow(indicator);
+            }
+        });
 
     engine::GameObject* holder = Child(engine, root, "Manager", {});
     holder->SetTag(std::string(game::ParkingManager::kTag));
@@ -465,10 +551,10 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
         BuildCone(engine, obstacles, static_cast<int>(i), data.cones[i], looks);
     }
     for (std::size_t i = 0; i < data.parkedCars.size(); ++i) {
-        BuildParkedCar(engine, obstacles, static_cast<int>(i), data.parkedCars[i], looks);
+        BuildParkedCar(engine, obstacles, static_cast<int>(i), data.parkedCars[i]);
     }
 
-    if (!data.checkpoints.empty()) {
+    if (!data.checkpoints.empty() || data.trailer) {
         engine::GameObject* course = Child(engine, root, "Course", {});
         auto* checkpoints = course->AddComponent<game::CheckpointManager>();
         for (std::size_t i = 0; i < data.checkpoints.size(); ++i) {
@@ -486,7 +572,29 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
             gate->SetActive(i == 0);
             checkpoints->checkpoints.emplace_back(gate);
         }
-        // The car's indicators point at the first gate as soon as the car has them.
+        if (data.trailer) {
+            // Two stages: the sign over the coupler until the trailer is hitched, then the one
+            // over the bay.
+            kit::levels::Trailer& trailer = BuildTrailer(engine, root, data.trailerAt, looks);
+            checkpoints->checkpoints.emplace_back(BuildSign(engine, trailer.transform(), "PickUp",
+                                                            {0.0f, 0.0f, trailer.hitch.z}, looks));
+            engine::GameObject* drop =
+                BuildSign(engine, course->transform(), "DropOff", data.bay.position, looks);
+            drop->SetActive(false);
+            checkpoints->checkpoints.emplace_back(drop);
+            trailer.gameObject()
+                .GetComponentInChildren<kit::levels::TrailerCoupling>()
+                ->onCoupled.AddListener(
+                    engine::Ref<engine::Object>(checkpoints),
+                    [handle = engine::Ref<game::CheckpointManager>(checkpoints)] {
+                        if (game::CheckpointManager* live = handle.Get()) {
+                            live->NextCheckpoint();
+                        }
+                    });
+            fitter->endMarkers = false;
+            fitter->towBall = true;
+        }
+        // The car's indicators point at the first checkpoint as soon as the car has them.
         fitter->onFitted.AddListener(engine::Ref<engine::Object>(checkpoints),
                                      [handle = engine::Ref<game::CheckpointManager>(checkpoints)](
                                          kit::levels::TurnIndicator& indicator) {
@@ -500,11 +608,14 @@ void BuildLevel(DrivingParts& parts, engine::Transform& root, engine::Transform&
                                              indicator.SetTarget(&first->transform());
                                          }
                                      });
-        engine::Image* clock =
-            Backdrop(parts, &panels->transform(), "Timer", {{700.0f, 330.0f}, {320.0f, 100.0f}});
-        auto* timer = course->AddComponent<game::Timer>();
-        timer->timerLabel = ui::Label(engine, &clock->transform(), "Time", "00 : 00 : 00",
-                                      {{0.0f, 0.0f}, {300.0f, 70.0f}});
+        // The course through the streets is against its own clock.
+        if (!data.checkpoints.empty()) {
+            engine::Image* clock = Backdrop(parts, &panels->transform(), "Timer",
+                                            {{700.0f, 330.0f}, {320.0f, 100.0f}});
+            auto* timer = course->AddComponent<game::Timer>();
+            timer->timerLabel = ui::Label(engine, &clock->transform(), "Time", "00 : 00 : 00",
+                                          {{0.0f, 0.0f}, {300.0f, 70.0f}});
+        }
     }
 }
 

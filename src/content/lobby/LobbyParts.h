@@ -66,6 +66,8 @@ void BuildSettings(LobbyParts& parts);
 void BuildSwipeMenus(LobbyParts& parts);
 /// The ranked-run menu, the level chooser on the strip's cards, the rank and the quit button.
 void BuildRankedMenu(LobbyParts& parts);
+/// The play page's statistics button and panel (after the ranked menu).
+void BuildStatistics(LobbyParts& parts);
 
 /// Builds the whole lobby scene.
 /// Builds the whole lobby scene; `carPaints` are the cars' paint materials, by car index.

@@ -20,6 +20,7 @@ void BuildLobbyScene(engine::Engine& engine, const std::vector<cars::CarPaint>& 
     BuildSwipeMenus(parts);
     BuildAdManager(parts);
     BuildRankedMenu(parts);
+    BuildStatistics(parts);
     BuildSettings(parts);
 }
 

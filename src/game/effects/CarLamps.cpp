@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
+#include "kit/levels/TurnIndicator.h"
 #include "kit/vehicle/VehicleController.h"
 
 namespace game {
@@ -32,6 +33,16 @@ void CarLamps::SetIndicators(bool left, bool right) {
     Show();
 }
 
+void CarLamps::Follow(kit::levels::TurnIndicator& indicator) {
+    indicator.onLamps.AddListener(engine::Ref<engine::Object>(this),
+                                  [lamps = engine::Ref<CarLamps>(this)](bool left, bool right) {
+                                      if (CarLamps* live = lamps.Get()) {
+                                          live->SetIndicators(left, right);
+                                      }
+                                  });
+    SetIndicators(indicator.leftLit(), indicator.rightLit());
+}
+
 void CarLamps::Awake() {
     Show();
 }
@@ -57,12 +68,21 @@ void CarLamps::Update() {
     }
 }
 
+void CarLamps::Indicate(const std::shared_ptr<engine::Material>& material, bool lit) const {
+    Glow(material, lit ? kIndicatorGlow : engine::Color::Black);
+    if (material != nullptr && hideDarkIndicators) {
+        engine::Color color = material->color();
+        color.a = lit ? 1.0f : 0.0f;
+        material->SetColor(color);
+    }
+}
+
 void CarLamps::Show() {
     Glow(headlights, kHeadGlow);
     Glow(tailLights, braking_ ? kBrakeGlow : kTailGlow);
     Glow(reversingLights, reversing_ ? kReversingGlow : engine::Color::Black);
-    Glow(leftIndicators, left_ ? kIndicatorGlow : engine::Color::Black);
-    Glow(rightIndicators, right_ ? kIndicatorGlow : engine::Color::Black);
+    Indicate(leftIndicators, left_);
+    Indicate(rightIndicators, right_);
 }
 
 } // namespace game

@@ -12,6 +12,9 @@ namespace engine {
 class Material;
 } // namespace engine
 
+namespace kit::levels {
+class TurnIndicator;
+} // namespace kit::levels
 namespace kit::vehicle {
 class VehicleController;
 } // namespace kit::vehicle
@@ -41,17 +44,28 @@ public:
     static constexpr engine::Color kReversingGlow{0.95f, 0.95f, 0.95f, 1.0f};
     static constexpr engine::Color kIndicatorGlow{1.0f, 0.55f, 0.05f, 1.0f};
 
+    /// Whether an indicator material is made see-through while dark rather than left unlit:
+    /// for a body whose indicators are glowing covers over dark lenses, so that a dark one
+    /// costs no draw.
+    bool hideDarkIndicators = false;
+
     void SetBraking(bool on);
     void SetReversing(bool on);
     void SetIndicators(bool left, bool right);
+    /// Blinks the indicators with `indicator` (a car's turn indicators, or any that blinks
+    /// for it) for as long as both exist.
+    void Follow(kit::levels::TurnIndicator& indicator);
     bool braking() const { return braking_; }
     bool reversing() const { return reversing_; }
+    /// Whether either side's indicators are lit.
+    bool indicating() const { return left_ || right_; }
 
     void Awake() override;
     void Update() override;
 
 private:
     void Show();
+    void Indicate(const std::shared_ptr<engine::Material>& material, bool lit) const;
 
     bool braking_ = false;
     bool reversing_ = false;

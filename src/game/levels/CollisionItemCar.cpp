@@ -10,11 +10,13 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
+#include "game/effects/CarLamps.h"
 #include "game/levels/LevelRules.h"
 #include "game/state/SavedKeys.h"
 #include "kit/TagsAndLayers.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace game {
@@ -77,6 +79,7 @@ void CollisionItemCar::OnCollisionEnter(const engine::Collision& collision) {
 
 engine::Routine CollisionItemCar::Alarm() {
     for (;;) {
+        std::optional<bool> lit;
         for (const auto& light : AlarmLights) {
             if (engine::Light* live = light.Get()) {
                 const bool on = !live->enabled();
@@ -84,7 +87,13 @@ engine::Routine CollisionItemCar::Alarm() {
                 if (auto* lamp = live->gameObject().GetComponent<engine::MeshRenderer>()) {
                     lamp->SetEnabled(on);
                 }
+                lit = lit.value_or(on);
             }
+        }
+        // The car's own indicators blink with its alarm lights, as hazard lights.
+        if (auto* lamps = gameObject().GetComponent<CarLamps>()) {
+            const bool on = lit.value_or(!lamps->indicating());
+            lamps->SetIndicators(on, on);
         }
         const float delay =
             std::isfinite(AlarmDelay) && AlarmDelay > kShortestBlink ? AlarmDelay : kShortestBlink;

@@ -3,26 +3,20 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Color.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "kit/TagsAndLayers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace kit::levels {
 
 namespace {
 
-constexpr engine::Color kAmber{1.0f, 0.55f, 0.05f, 1.0f};
-
 // A trigger box under the car, in the car's local units.
-void EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view tag,
-               const engine::Vector3& centre, const engine::Vector3& size) {
+engine::GameObject* EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view tag,
+                              const engine::Vector3& centre, const engine::Vector3& size) {
     engine::GameObject* marker = engine.CreateObject(std::string(tag), &car.transform());
     marker->SetTag(std::string(tag));
     marker->SetLayer(car.layer());
@@ -30,19 +24,7 @@ void EndMarker(engine::Engine& engine, engine::GameObject& car, std::string_view
     box->SetIsTrigger(true);
     box->SetCenter(centre);
     box->SetSize(size);
-}
-
-engine::GameObject* Lamp(engine::Engine& engine, engine::GameObject& car, std::string name,
-                         const engine::Vector3& at, const engine::Vector3& size,
-                         const std::shared_ptr<engine::Material>& look) {
-    engine::GameObject* lamp = engine.CreateObject(std::move(name), &car.transform());
-    lamp->transform().SetLocalPosition(at);
-    lamp->transform().SetLocalScale(size);
-    auto* renderer = lamp->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh("Cube");
-    renderer->SetSharedMaterial(look);
-    lamp->SetActive(false);
-    return lamp;
+    return marker;
 }
 
 } // namespace
@@ -76,23 +58,22 @@ void LevelCarFitter::TryFit() {
     const float depth = std::min(kMarkerDepth / unitZ, 0.5f * s.z);
     const engine::Vector3 markerSize{0.6f * s.x, 0.5f * s.y, depth};
     const float endZ = 0.5f * s.z - 0.5f * depth;
-    EndMarker(engine(), *car, kit::tag::kFront, {c.x, c.y, c.z + endZ}, markerSize);
-    EndMarker(engine(), *car, kit::tag::kBack, {c.x, c.y, c.z - endZ}, markerSize);
+    if (endMarkers) {
+        EndMarker(engine(), *car, kit::tag::kFront, {c.x, c.y, c.z + endZ}, markerSize);
+        EndMarker(engine(), *car, kit::tag::kBack, {c.x, c.y, c.z - endZ}, markerSize);
+    }
+    if (towBall) {
+        // On the car's centre line behind its tail, at the height of a trailer's coupler; the
+        // object stands at the ball, where the trailer hitches.
+        const float unitY = std::fabs(scale.y) > 1e-6f ? std::fabs(scale.y) : 1.0f;
+        const float size = kTowBallSize / unitZ;
+        EndMarker(engine(), *car, kit::tag::kTowBall, {}, {size, size, size})
+            ->transform()
+            .SetLocalPosition(
+                {c.x, kTowBallHeight / unitY, c.z - 0.5f * s.z - kTowBallReach / unitZ});
+    }
 
     auto* turn = car->AddComponent<TurnIndicator>();
-    auto amber = std::make_shared<engine::Material>("IndicatorLamp");
-    amber->SetColor(kAmber);
-    const engine::Vector3 lampSize{0.12f * s.x, 0.08f * s.y, 0.03f * s.z};
-    const float x = 0.5f * s.x - 0.5f * lampSize.x;
-    const float z = 0.5f * s.z;
-    const float y = c.y + 0.1f * s.y;
-    for (const float end : {1.0f, -1.0f}) {
-        const std::string suffix = end > 0.0f ? "Front" : "Rear";
-        turn->leftLamps.emplace_back(Lamp(engine(), *car, "IndicatorLeft" + suffix,
-                                          {c.x - x, y, c.z + end * z}, lampSize, amber));
-        turn->rightLamps.emplace_back(Lamp(engine(), *car, "IndicatorRight" + suffix,
-                                           {c.x + x, y, c.z + end * z}, lampSize, amber));
-    }
     indicator = turn;
     onFitted.Invoke(*turn);
 }

@@ -15,10 +15,8 @@ void TurnIndicator::SetTarget(engine::Transform* newTarget) {
 void TurnIndicator::Update() {
     const engine::Transform* aim = target.Get();
     if (aim == nullptr) {
-        side_ = Side::None;
-        lit_ = false;
         phase_ = 0.0f;
-        ShowLamps();
+        Show(Side::None, false);
         return;
     }
     // The car's frame has x to the right.
@@ -26,26 +24,21 @@ void TurnIndicator::Update() {
     const Side side = local.x < 0.0f ? Side::Left : Side::Right;
     if (side != side_) {
         // A new direction starts lit, as a driver's flick of the stalk does.
-        side_ = side;
         phase_ = 0.0f;
     } else {
         constexpr float kPeriod = 1.0f / kBlinkHz;
         phase_ = std::fmod(phase_ + engine().time().deltaTime(), kPeriod);
     }
-    lit_ = phase_ < 0.5f / kBlinkHz;
-    ShowLamps();
+    Show(side, phase_ < 0.5f / kBlinkHz);
 }
 
-void TurnIndicator::ShowLamps() {
-    for (const auto& lamp : leftLamps) {
-        if (engine::GameObject* object = lamp.Get()) {
-            object->SetActive(leftLit());
-        }
-    }
-    for (const auto& lamp : rightLamps) {
-        if (engine::GameObject* object = lamp.Get()) {
-            object->SetActive(rightLit());
-        }
+void TurnIndicator::Show(Side side, bool lit) {
+    const bool wasLeft = leftLit();
+    const bool wasRight = rightLit();
+    side_ = side;
+    lit_ = lit;
+    if (leftLit() != wasLeft || rightLit() != wasRight) {
+        onLamps.Invoke(leftLit(), rightLit());
     }
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "engine/object/Component.h"
-#include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 #include "engine/object/Transform.h"
-
-#include <vector>
+#include "engine/ui/Event.h"
 
 namespace kit::levels {
 
 /// A car's turn indicators: the lamps on the side of the car where its target lies blink at
 /// `kBlinkHz`, the others stay dark. Without a target every lamp is dark. The blink runs on
 /// game time, so it stands still while the game is paused.
+///
+/// The component keeps the blink state and says when it changes; whatever draws the car's
+/// lamps listens to `onLamps` (the car's own lamp materials glow with it).
 class TurnIndicator final : public engine::Component {
 public:
     /// Blinks per second: each lit phase and each dark phase lasts half a period.
@@ -21,10 +22,9 @@ public:
 
     /// What the indicators point toward; null for nothing.
     engine::Ref<engine::Transform> target;
-    /// Lamp objects shown while lit and hidden while dark, on each side of the car (optional:
-    /// the blink state is kept either way, for whatever draws the car's own lights).
-    std::vector<engine::Ref<engine::GameObject>> leftLamps;
-    std::vector<engine::Ref<engine::GameObject>> rightLamps;
+
+    /// Raised with (left lit, right lit) whenever either changes.
+    engine::Event<bool, bool> onLamps;
 
     /// Points the indicators at `newTarget` (null: off).
     void SetTarget(engine::Transform* newTarget);
@@ -39,7 +39,7 @@ public:
     void Update() override;
 
 private:
-    void ShowLamps();
+    void Show(Side side, bool lit);
 
     Side side_ = Side::None;
     bool lit_ = false;

@@ -149,6 +149,13 @@ bool TrafficSystem::onRoad(int index) const {
            model_->cars()[static_cast<std::size_t>(index)].lane >= 0;
 }
 
+std::optional<Vector3> TrafficSystem::WayAhead(int index, float distance) const {
+    if (!onRoad(index) || network_ == nullptr) {
+        return std::nullopt;
+    }
+    return PointAhead(model_->cars()[static_cast<std::size_t>(index)], distance);
+}
+
 bool TrafficSystem::rigid(int index) const {
     return onRoad(index) && slots_[static_cast<std::size_t>(index)].rigid;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     bool onRoad(int index) const;
     /// Whether pool entry `index` is a rigid body right now.
     bool rigid(int index) const;
+    /// The point of pool entry `index`'s way `distance` metres ahead of its centre, along its
+    /// lane and the one it takes next; none while it is off the road.
+    std::optional<engine::Vector3> WayAhead(int index, float distance) const;
     int activeCarCount() const;
     int rigidCarCount() const;
     long long spawnCount() const { return spawns_; }
