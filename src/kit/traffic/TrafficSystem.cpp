@@ -325,6 +325,8 @@ void TrafficSystem::TakeOff(int index) {
     car.lane = -1;
     car.v = 0.0f;
     car.external = false;
+    car.passing = car.returning = false;
+    car.across = 0.0f;
     slot.heldSeconds = 0.0f;
 }
 
@@ -386,12 +388,30 @@ void TrafficSystem::PlaceKinematic(int index) {
     Vector3 position, tangent;
     network_->lane(car.lane).spline.Pose(car.s, position, tangent,
                                          slots_[static_cast<std::size_t>(index)].cursor);
+    if (car.passing) {
+        // Beside its lane by how far across it is, turned toward where it is heading.
+        const float offset = network_->lane(car.lane).passOffset;
+        const Vector3 right = Vector3::Cross(Vector3::Up, tangent).Normalized();
+        position += right * (car.across * offset);
+        if (car.across > 0.0f && car.across < 1.0f) {
+            const float slope = offset / std::max(1.0f, car.passSpan);
+            tangent = (tangent + right * (car.returning ? -slope : slope)).Normalized();
+        }
+    }
     object->transform().SetPositionAndRotation(position, Quaternion::LookRotation(tangent));
 }
 
 Vector3 TrafficSystem::PointAhead(const ModelCar& car, float distance) const {
     const Lane& lane = network_->lane(car.lane);
     const float s = car.s + distance;
+    if (car.passing) {
+        // Where it will be across the road by then.
+        const float share = distance / std::max(1.0f, car.passSpan);
+        const float across =
+            engine::Mathf::Clamp01(car.returning ? car.across - share : car.across + share);
+        const Vector3 right = Vector3::Cross(Vector3::Up, lane.spline.Tangent(s)).Normalized();
+        return lane.spline.Position(s) + right * (across * lane.passOffset);
+    }
     if (lane.spline.closed() || s <= lane.spline.Length() || !network_->ValidLane(car.nextLane)) {
         return lane.spline.Position(s);
     }
@@ -687,8 +707,16 @@ bool TrafficSystem::TrySpawn(int index, const Vector3& anchor, bool aheadOnly) {
         return false;
     }
     const TrafficModel::Gaps gaps = model_->GapsAt(laneId, s, length, index);
-    if (gaps.ahead < settings.spawnGap || gaps.behind < settings.spawnGap ||
+    // Never head-on into a car that passes in this lane.
+    const float headOn = gaps.aheadSpeed < 0.0f
+                             ? (network_->DesiredSpeed(laneId, s) - gaps.aheadSpeed) * 5.0f
+                             : 0.0f;
+    if (gaps.ahead < settings.spawnGap + headOn || gaps.behind < settings.spawnGap ||
         gaps.behind < EquilibriumGap(settings.idm, gaps.behindSpeed)) {
+        return false;
+    }
+    // Nor into the queue behind something that does not move: it would only wait there.
+    if (gaps.aheadSpeed < kMovingSpeed && gaps.ahead < 0.5f * settings.maxSpawnDistance) {
         return false;
     }
     const Vector3 direction = spline.Tangent(s);
@@ -704,6 +732,8 @@ bool TrafficSystem::TrySpawn(int index, const Vector3& anchor, bool aheadOnly) {
     car.nextLane = model_->DrawNextLane(laneId, random_);
     car.external = false;
     car.stopped = false;
+    car.passing = car.returning = false;
+    car.across = 0.0f;
     car.acceleration = 0.0f;
     // As fast as the driver likes, but no faster than the gap ahead allows.
     const float desired = network_->DesiredSpeed(laneId, s) * car.speedFactor;
