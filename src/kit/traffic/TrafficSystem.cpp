@@ -39,6 +39,15 @@ constexpr float kCarMiddle = 0.7f;
 // The default car's body: it starts this high, so it clears the road.
 constexpr float kDefaultClearance = 0.2f;
 constexpr float kDefaultBodyHeight = 1.3f;
+// A knocked car's box reaches down to the ground, so that it rests where its wheels would, and
+// its weight sits lower than the box's middle.
+constexpr float kKnockedCentreOfMass = 0.55f;
+// A knocked car at rest this long has settled.
+constexpr float kSettleSeconds = 1.5f;
+constexpr float kRestSpeed = 0.3f;   // m/s
+constexpr float kRestTurning = 0.3f; // rad/s
+// A knocked car this far below its lane has left the world.
+constexpr float kFallenDepth = 20.0f;
 // How fast a rigid car pulls back to the height of its lane.
 constexpr float kHeightResponse = 10.0f;
 constexpr float kMaxSteer = 0.6f; // radians
@@ -153,6 +162,10 @@ bool TrafficSystem::rigid(int index) const {
     return onRoad(index) && slots_[static_cast<std::size_t>(index)].rigid;
 }
 
+bool TrafficSystem::knocked(int index) const {
+    return rigid(index) && slots_[static_cast<std::size_t>(index)].knocked;
+}
+
 int TrafficSystem::activeCarCount() const {
     int count = 0;
     for (int i = 0; i < poolSize(); ++i) {
@@ -264,31 +277,113 @@ void TrafficSystem::Adopt(Slot& slot, GameObject& car) {
         body = car.AddComponent<engine::Rigidbody>();
         body->SetMass(settings.carMass);
     }
-    // The controller steers and lifts the car itself: it rolls on no wheels and nothing turns
-    // it but the controller.
-    body->SetIsKinematic(false);
-    body->SetUseGravity(false);
-    body->SetDrag(0.0f);
-    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     // Stepped at the physics rate, a car beside the player would judder at the frame rate.
     body->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     body->SetEnabled(false);
     slot.object = &car;
     slot.body = body;
     slot.colliders.clear();
+    slot.box = nullptr;
     for (engine::Collider* collider : car.GetComponentsInChildren<engine::Collider>(true)) {
         slot.colliders.emplace_back(collider);
     }
     if (slot.colliders.empty()) {
         auto* box = car.AddComponent<engine::BoxCollider>();
-        box->SetSize({settings.carWidth, kDefaultBodyHeight, settings.carLength});
-        box->SetCenter({0.0f, kDefaultClearance + 0.5f * kDefaultBodyHeight, 0.0f});
+        slot.box = box;
         slot.colliders.emplace_back(box);
     }
     for (auto& collider : slot.colliders) {
         collider->SetEnabled(false);
     }
     slot.rigid = false;
+    Drive(slot);
+}
+
+void TrafficSystem::Drive(Slot& slot) {
+    slot.knocked = false;
+    slot.driven = false;
+    slot.restSeconds = 0.0f;
+    if (engine::BoxCollider* box = slot.box.Get()) {
+        box->SetSize({settings.carWidth, kDefaultBodyHeight, settings.carLength});
+        box->SetCenter({0.0f, kDefaultClearance + 0.5f * kDefaultBodyHeight, 0.0f});
+    }
+    if (engine::Rigidbody* body = slot.body.Get()) {
+        // The controller steers and lifts the car itself: it rolls on no wheels and nothing
+        // turns it but the controller.
+        body->SetIsKinematic(false);
+        body->SetUseGravity(false);
+        body->SetDrag(0.0f);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+        body->ResetCenterOfMass();
+    }
+}
+
+void TrafficSystem::Knock(int index) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    ModelCar& car = model_->cars()[static_cast<std::size_t>(index)];
+    slot.knocked = true;
+    slot.restSeconds = 0.0f;
+    slot.heldSeconds = 0.0f;
+    ++knocks_;
+    // For the others it is a car stopped in its lane, to pass or to wait behind.
+    car.stopped = true;
+    car.v = 0.0f;
+    car.passing = car.returning = false;
+    car.across = 0.0f;
+    if (engine::BoxCollider* box = slot.box.Get()) {
+        const float height = kDefaultClearance + kDefaultBodyHeight;
+        box->SetSize({settings.carWidth, height, settings.carLength});
+        box->SetCenter({0.0f, 0.5f * height, 0.0f});
+    }
+    if (engine::Rigidbody* body = slot.body.Get()) {
+        body->SetUseGravity(true);
+        body->SetConstraints(engine::RigidbodyConstraints::None);
+        body->SetCenterOfMass({0.0f, kKnockedCentreOfMass, 0.0f});
+        body->SetDrag(0.05f);
+        body->SetAngularDrag(0.5f);
+    }
+}
+
+void TrafficSystem::TrackKnocked(int index, float dt) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    ModelCar& car = model_->cars()[static_cast<std::size_t>(index)];
+    engine::Rigidbody* body = slot.body.Get();
+    const Vector3 position = body->position();
+    const Vector3 velocity = body->velocity();
+    const LaneSpline& spline = network_->lane(car.lane).spline;
+    model_->MoveTo(index, spline.ProjectNear(position, car.s, 10.0f + velocity.Magnitude() * dt),
+                   random_);
+    car.v = 0.0f;
+    if (car.lane < 0) {
+        return;
+    }
+    Vector3 onLane, tangent;
+    network_->lane(car.lane).spline.Pose(car.s, onLane, tangent, slot.cursor);
+    if (position.y < onLane.y - kFallenDepth) {
+        TakeOff(index); // off the edge of the world
+        ++recycles_;
+        return;
+    }
+    const bool still =
+        velocity.Magnitude() < kRestSpeed && body->angularVelocity().Magnitude() < kRestTurning;
+    slot.restSeconds = still ? slot.restSeconds + dt : 0.0f;
+    if (slot.restSeconds < kSettleSeconds) {
+        return;
+    }
+    // Settled on its wheels on its lane, facing its way: it drives on.
+    const Quaternion rotation = body->rotation();
+    const Vector3 up = rotation * Vector3::Up;
+    const Vector3 forward = rotation * Vector3::Forward;
+    const Vector3 flat(forward.x, 0.0f, forward.z);
+    const Vector3 off(position.x - onLane.x, 0.0f, position.z - onLane.z);
+    if (up.y > 0.9f && off.Magnitude() < 1.0f && Vector3::Dot(flat.Normalized(), tangent) > 0.9f) {
+        Drive(slot);
+        car.stopped = false;
+        slot.yaw = YawOf(flat);
+        body->SetRotation(Quaternion::LookRotation(Heading(slot.yaw)));
+        body->SetAngularVelocity(Vector3::Zero);
+        body->SetVelocity(Vector3::Zero);
+    }
 }
 
 void TrafficSystem::ResizePool() {
@@ -357,9 +452,11 @@ void TrafficSystem::SetRigid(int index, bool rigid) {
         PlaceKinematic(index);
         const Vector3 tangent = network_->lane(car.lane).spline.Tangent(car.s);
         slot.yaw = YawOf(tangent);
+        Drive(slot);
+        slot.drivenVelocity = Heading(slot.yaw) * car.v;
         if (body != nullptr) {
             body->SetEnabled(true);
-            body->SetVelocity(Heading(slot.yaw) * car.v);
+            body->SetVelocity(slot.drivenVelocity);
             body->SetAngularVelocity(Vector3::Zero);
         }
         for (auto& collider : slot.colliders) {
@@ -439,6 +536,14 @@ void TrafficSystem::TrackRigid(int index) {
         return;
     }
     const float dt = engine().time().fixedDeltaTime();
+    if (!slot.knocked && slot.driven &&
+        (velocity - slot.drivenVelocity).Magnitude() > settings.knockSpeed) {
+        Knock(index);
+    }
+    if (slot.knocked) {
+        TrackKnocked(index, dt);
+        return;
+    }
     const LaneSpline& spline = network_->lane(car.lane).spline;
     float s = spline.ProjectNear(position, car.s + car.v * dt, 5.0f + car.v * dt);
     if (!spline.closed() && s >= spline.Length() - 0.05f && network_->ValidLane(car.nextLane)) {
@@ -484,7 +589,9 @@ void TrafficSystem::DriveRigid(int index, float dt) {
     const float lift =
         engine::Mathf::Clamp((onLane.y - position.y) * kHeightResponse, -10.0f, 10.0f);
     const Vector3 next = flat + change;
-    body->SetVelocity({next.x, lift, next.z});
+    slot.drivenVelocity = {next.x, lift, next.z};
+    slot.driven = true;
+    body->SetVelocity(slot.drivenVelocity);
     const float climb = engine::Mathf::Clamp(tangent.y, -0.99f, 0.99f);
     const Vector3 facing = heading * std::sqrt(1.0f - climb * climb) + Vector3::Up * climb;
     body->SetRotation(Quaternion::LookRotation(facing));
@@ -531,6 +638,9 @@ void TrafficSystem::FixedUpdate() {
                                    : engine::Mathf::Infinity;
         if (!slot.rigid && distance < near) {
             SetRigid(i, true);
+        } else if (slot.rigid && distance > far && slot.knocked) {
+            TakeOff(i); // a wreck left far behind
+            ++recycles_;
         } else if (slot.rigid && distance > far) {
             SetRigid(i, false);
         }
@@ -546,9 +656,10 @@ void TrafficSystem::FixedUpdate() {
             continue;
         }
         UpdateHeld(i, dt);
-        if (slots_[static_cast<std::size_t>(i)].rigid) {
+        const Slot& slot = slots_[static_cast<std::size_t>(i)];
+        if (slot.rigid && !slot.knocked) {
             DriveRigid(i, dt);
-        } else {
+        } else if (!slot.rigid) {
             PlaceKinematic(i);
         }
     }
@@ -603,12 +714,15 @@ void TrafficSystem::Recycle(const Vector3& anchor) {
         const bool stuck =
             !lane.spline.closed() && lane.next.empty() && car.v < 0.5f &&
             car.s > lane.spline.Length() - 0.5f * car.length - settings.idm.minGap - 1.0f;
-        const bool pushedOff = slot.rigid && Vector3::Distance(lane.spline.Position(car.s),
-                                                               position) > settings.maxLaneOffset;
+        const bool pushedOff =
+            slot.rigid && !slot.knocked &&
+            Vector3::Distance(lane.spline.Position(car.s), position) > settings.maxLaneOffset;
         // Behind a car that will not move (broken down, the player parked in the lane) a
         // driver waits a while, then gives up.
         const bool gaveUp = slot.heldSeconds > settings.giveUpSeconds;
-        if ((tooFar || stuck || pushedOff || gaveUp) &&
+        // Knocked and come to rest where it cannot drive on.
+        const bool wrecked = slot.knocked && slot.restSeconds >= kSettleSeconds;
+        if ((tooFar || stuck || pushedOff || gaveUp || wrecked) &&
             !view_.Sees(position + Vector3::Up * kCarMiddle, radius)) {
             TakeOff(i);
             ++recycles_;

@@ -105,6 +105,13 @@ struct Scene {
             3);
     }
 
+    // Flat ground under the test roads, for cars that fall.
+    void LayGround() {
+        auto* floor = engine.CreateObject("Ground")->AddComponent<engine::BoxCollider>();
+        floor->SetSize({400.0f, 1.0f, 4000.0f});
+        floor->SetCenter({0.0f, -0.5f, 1500.0f});
+    }
+
     // A box the traffic really touches, on a body that the test moves.
     engine::Rigidbody* GivePlayerABody() const {
         auto* box = player->AddComponent<engine::BoxCollider>();
@@ -352,6 +359,7 @@ TEST(TrafficSystemTest, CarsBrakeForThePlayerAndReallyTouchIt) {
     }
     EXPECT_GE(probe->playerContacts, 1);
     EXPECT_GT(Vector3::Dot(scene.CarPosition(0) - before, back), 0.3f);
+    EXPECT_FALSE(traffic.knocked(0)); // a push, not a knock
     EXPECT_FALSE(traffic.carObject(0)->CompareTag("Player"));
 }
 
@@ -516,6 +524,112 @@ TEST(TrafficSystemTest, CarsPassAParkedPlayerByTheOtherLaneAndComeBack) {
         EXPECT_EQ(overlaps, 0);
         EXPECT_EQ(contacts, 0);
     }
+}
+
+// The player drives into the side of a traffic car at 54 km/h: the car stops being driven and
+// tumbles as a free body, under gravity, turning, and slides to rest on the ground, never
+// under it nor flung away; then, unseen, it is recycled and the pool drives on.
+TEST(TrafficSystemTest, AKnockedCarTumblesToRestAsAFreeBodyAndIsRecycled) {
+    RoadNetwork network;
+    const int lane = network.AddLane(LaneSpline({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3000.0f}}, false),
+                                     50.0f / 3.6f);
+    const LaneSpline spline = network.lane(lane).spline;
+    Scene scene(std::move(network), 1, false);
+    scene.LayGround();
+    engine::Rigidbody* playerBody = scene.GivePlayerABody();
+    TrafficSystem& traffic = *scene.traffic;
+    const float waitAt = 900.0f;
+    scene.player->transform().SetPositionAndRotation({12.0f, 0.0f, waitAt},
+                                                     engine::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    scene.engine.RunFrame(0.02f); // the pool fills in the first frame
+    ASSERT_EQ(traffic.poolSize(), 1);
+    const ModelCar& car = traffic.model().cars()[0];
+    bool launched = false;
+    for (int frame = 0; frame < 50 * 120 && !traffic.knocked(0); ++frame) {
+        // Timed so that the player meets the car's flank ahead of its middle as it comes by.
+        if (traffic.rigid(0) && car.s < waitAt && waitAt - car.s < 0.6f * car.v + 2.0f) {
+            launched = true;
+        }
+        playerBody->SetVelocity(launched ? Vector3{-15.0f, 0.0f, 0.0f} : Vector3::Zero);
+        scene.engine.RunFrame(0.02f);
+    }
+    ASSERT_TRUE(traffic.knocked(0));
+    const auto* body = traffic.carObject(0)->GetComponent<engine::Rigidbody>();
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
+    const engine::Quaternion hit = body->rotation();
+    // The player drives on, out of the way.
+    scene.player->transform().SetPosition({40.0f, 0.0f, waitAt});
+    float lowest = 1e9f, fastest = 0.0f, turned = 0.0f;
+    int restFrame = -1;
+    for (int frame = 0; frame < 50 * 20 && traffic.recycleCount() == 0; ++frame) {
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame(0.02f);
+        const Vector3 p = body->position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        if (traffic.recycleCount() > 0) {
+            break;
+        }
+        lowest = std::min(lowest, p.y);
+        fastest = std::max(fastest, body->velocity().Magnitude());
+        turned = std::max(turned, engine::Quaternion::Angle(hit, body->rotation()));
+        if (restFrame < 0 && body->velocity().Magnitude() < 0.05f) {
+            restFrame = frame;
+        }
+    }
+    std::cout << "[ figures  ] knocked at 54 km/h: fastest " << fastest << " m/s, turned " << turned
+              << " deg, lowest " << lowest << " m, at rest after "
+              << static_cast<float>(restFrame) * 0.02f << " s\n";
+    EXPECT_GT(turned, 10.0f);
+    EXPECT_GT(lowest, -0.3f);
+    EXPECT_LT(fastest, 15.0f);
+    EXPECT_GE(restFrame, 0);
+    EXPECT_EQ(traffic.recycleCount(), 1); // once at rest, unseen
+    EXPECT_EQ(traffic.knockCount(), 1);
+    for (int frame = 0; frame < 50 * 5; ++frame) {
+        scene.engine.RunFrame(0.02f);
+    }
+    EXPECT_TRUE(traffic.onRoad(0));
+    EXPECT_FALSE(traffic.knocked(0));
+    EXPECT_TRUE(body->constraints() == engine::RigidbodyConstraints::FreezeRotation);
+}
+
+// A shunt from behind knocks a car along its lane: it slides to rest upright in its lane,
+// facing its way, and drives on from there.
+TEST(TrafficSystemTest, ACarKnockedAlongItsLaneSettlesAndDrivesOn) {
+    RoadNetwork network;
+    network.AddLane(LaneSpline({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3000.0f}}, false), 50.0f / 3.6f);
+    Scene scene(std::move(network), 1, false);
+    scene.LayGround();
+    engine::Rigidbody* playerBody = scene.GivePlayerABody();
+    TrafficSystem& traffic = *scene.traffic;
+    traffic.settings.speedVariation = 0.0f;
+    scene.player->transform().SetPosition({40.0f, 0.0f, 900.0f});
+    scene.engine.RunFrame(0.02f);
+    ASSERT_EQ(traffic.poolSize(), 1);
+    const ModelCar& car = traffic.model().cars()[0];
+    for (int frame = 0; frame < 50 * 10 && !(traffic.rigid(0) && car.v > 13.0f); ++frame) {
+        scene.engine.RunFrame(0.02f);
+    }
+    ASSERT_TRUE(traffic.rigid(0));
+    scene.player->transform().SetPosition(scene.CarPosition(0) - Vector3{0.0f, 0.0f, 6.0f});
+    for (int frame = 0; frame < 25 && !traffic.knocked(0); ++frame) {
+        playerBody->SetVelocity({0.0f, 0.0f, car.v + 8.0f});
+        scene.engine.RunFrame(0.02f);
+    }
+    ASSERT_TRUE(traffic.knocked(0));
+    scene.player->transform().SetPosition({40.0f, 0.0f, 900.0f});
+    for (int frame = 0; frame < 50 * 10 && traffic.knocked(0); ++frame) {
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame(0.02f);
+    }
+    for (int frame = 0; frame < 50 * 3; ++frame) {
+        scene.engine.RunFrame(0.02f);
+    }
+    EXPECT_FALSE(traffic.knocked(0));
+    EXPECT_EQ(traffic.recycleCount(), 0);
+    EXPECT_GT(car.v, 2.0f);
+    EXPECT_LT(std::fabs(scene.CarPosition(0).x), 0.5f);
 }
 
 // Bad input: a negative count is refused, a huge one clamped to the pool; a template that
