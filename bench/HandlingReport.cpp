@@ -25,14 +25,16 @@ constexpr float kHundred = 100.0f / 3.6f;
 // How late a person reacts, seconds.
 constexpr float kReaction = 0.16f;
 
-// "4.2 s (31°)", or "spun (95°)".
+// Seconds at 20-45 degrees of slip (a drift) and past 10 degrees, and the largest slip angle:
+// "2.3 / 3.9 s (44°)"; or "spun".
 std::string Slide(const content::cars::ProvingGround::Slide& slide) {
     char text[48];
     if (slide.spun) {
         std::snprintf(text, sizeof text, "spun");
     } else {
-        std::snprintf(text, sizeof text, "%.1f s (%.0f°)", static_cast<double>(slide.heldSeconds),
-                      static_cast<double>(slide.mostDegrees));
+        std::snprintf(
+            text, sizeof text, "%.1f / %.1f s (%.0f°)", static_cast<double>(slide.heldSeconds),
+            static_cast<double>(slide.slidingSeconds), static_cast<double>(slide.mostDegrees));
     }
     return text;
 }
