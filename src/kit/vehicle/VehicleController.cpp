@@ -608,10 +608,12 @@ void VehicleController::FixedUpdate() {
     SenseGround(b, dt);
 
     float meanSpin = 0.0f;
+    float rollingSpin = 0.0f;
     for (const Wheel& w : wheels_) {
         meanSpin += w.driveShare * w.omega;
+        rollingSpin += w.driveShare * forwardSpeed_ / w.radius;
     }
-    drivetrain_.UpdateGear(dt, meanSpin, driveThrottle_, wantReverse_, forwardSpeed_);
+    drivetrain_.UpdateGear(dt, meanSpin, rollingSpin, driveThrottle_, wantReverse_, forwardSpeed_);
 
     for (Wheel& w : wheels_) {
         w.sumLong = w.sumLat = w.sumForce = 0.0f;
