@@ -414,6 +414,9 @@ void TrafficSystem::TakeOff(int index) {
     if (slot.rigid) {
         SetRigid(index, false);
     }
+    if (slot.knocked) {
+        Drive(slot); // ready to drive when it is placed again
+    }
     if (GameObject* object = slot.object.Get()) {
         object->SetActive(false);
     }
@@ -452,7 +455,7 @@ void TrafficSystem::SetRigid(int index, bool rigid) {
         PlaceKinematic(index);
         const Vector3 tangent = network_->lane(car.lane).spline.Tangent(car.s);
         slot.yaw = YawOf(tangent);
-        Drive(slot);
+        slot.driven = false;
         slot.drivenVelocity = Heading(slot.yaw) * car.v;
         if (body != nullptr) {
             body->SetEnabled(true);
