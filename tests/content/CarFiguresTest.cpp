@@ -4,11 +4,13 @@
 
 #include "content/cars/CarCatalogue.h"
 #include "content/cars/CarHandlingGround.h"
+#include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
+#include <iostream>
 #include <string>
 
 namespace content::cars {
@@ -84,6 +86,46 @@ INSTANTIATE_TEST_SUITE_P(StarterMidAndTop, CarFigures, ::testing::ValuesIn(kFigu
                              return std::string(
                                  Cars()[static_cast<std::size_t>(param.param.car)].name);
                          });
+
+// The slides of the starter (front-driven), the cheapest rear-driven car and the top car, with a
+// driver who reacts 0.16 s late. With the help on, a handbrake flick slides without spinning and
+// is let slide for a while (the yaw damper checks a growing slide, not a held one), and full
+// throttle out of a 20 m bend never gets far out of line; with the help off, that bend is
+// still caught, and so is the flick.
+TEST(CarSlides, FlicksAndPowerOnWithALateDriver) {
+    using kit::vehicle::HandlingPreset;
+    constexpr float kReaction = 0.16f;
+    for (const int car : {0, 6, 20}) {
+        SCOPED_TRACE(std::string(Cars()[static_cast<std::size_t>(car)].name));
+        ProvingGround::Slide slides[2][2] = {};
+        for (const HandlingPreset preset : {HandlingPreset::Assisted, HandlingPreset::Raw}) {
+            const auto i = static_cast<std::size_t>(preset);
+            ProvingGround flick(car, 1.0f);
+            ASSERT_NE(flick.car(), nullptr);
+            flick.car()->SetPreset(preset);
+            slides[i][0] = flick.HandbrakeFlick(60.0f, kReaction, 6.0f);
+            ProvingGround bend(car, 1.0f);
+            bend.car()->SetPreset(preset);
+            slides[i][1] = bend.PowerOn(20.0f, kReaction, 4.0f);
+        }
+        for (const auto& preset : slides) {
+            for (const ProvingGround::Slide& slide : preset) {
+                std::cout << "[ figures  ] " << slide.heldSeconds << " s at 20-45 deg, "
+                          << slide.slidingSeconds << " s past 10 deg, most " << slide.mostDegrees
+                          << (slide.spun ? " deg, spun\n" : " deg\n");
+            }
+        }
+        const auto& assistedFlick = slides[0][0];
+        const auto& assistedBend = slides[0][1];
+        EXPECT_FALSE(assistedFlick.spun);
+        EXPECT_LT(assistedFlick.mostDegrees, 30.0f);
+        EXPECT_GT(assistedFlick.slidingSeconds, 2.0f);
+        EXPECT_FALSE(assistedBend.spun);
+        EXPECT_LT(assistedBend.mostDegrees, 15.0f);
+        EXPECT_FALSE(slides[1][0].spun);
+        EXPECT_FALSE(slides[1][1].spun);
+    }
+}
 
 } // namespace
 } // namespace content::cars

@@ -60,6 +60,33 @@ void AddGround(engine::Engine& engine) {
     plane->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
 }
 
+// What the late driver of the slide runs aims for, degrees.
+constexpr float kDriftTarget = 30.0f;
+constexpr float kHeldLow = 20.0f;
+constexpr float kHeldHigh = 45.0f;
+constexpr float kSpun = 90.0f;
+constexpr float kSliding = 10.0f;
+
+// The slip angle a driver who reacts `delay` seconds late sees: the car as it was then.
+class LateEyes {
+public:
+    explicit LateEyes(float delay)
+        : frames_(static_cast<std::size_t>(std::max(0.0f, delay) / kFrame + 0.5f)) {}
+    // Takes the slip angle now; gives it as it was `delay` ago and how fast it was growing.
+    void See(float slip) {
+        seen_.push_back(slip);
+        if (seen_.size() > frames_ + 1) {
+            seen_.erase(seen_.begin());
+        }
+    }
+    float slip() const { return seen_.front(); }
+    float rate() const { return seen_.size() > 1 ? (seen_[1] - seen_[0]) / kFrame : 0.0f; }
+
+private:
+    std::size_t frames_;
+    std::vector<float> seen_;
+};
+
 } // namespace
 
 ProvingGround::ProvingGround(int carIndex, float roadGrip) {
@@ -182,6 +209,102 @@ ProvingGround::StepResponse ProvingGround::StepSteer(float kmh, float steer) {
         peak = std::max(peak, yaw[i]);
     }
     return {rise, settled > 0.0f ? peak / settled - 1.0f : NAN};
+}
+
+void ProvingGround::Slide::Count(float slip) {
+    const float angle = std::fabs(slip);
+    heldSeconds += angle >= kHeldLow && angle <= kHeldHigh ? kFrame : 0.0f;
+    slidingSeconds += angle > kSliding ? kFrame : 0.0f;
+}
+
+ProvingGround::Slide ProvingGround::HandbrakeFlick(float kmh, float reactionSeconds,
+                                                   float seconds) {
+    constexpr float kLimit = 60.0f;
+    if (SecondsTo(kmh, kLimit) >= kLimit) {
+        return {NAN, NAN, NAN, false};
+    }
+    const bool frontDriven = car_->setup.frontDriveShare > 0.5f;
+    constexpr float kFlick = 0.4f;
+    Slide slide{0.0f, 0.0f, 0.0f, false};
+    LateEyes eyes(reactionSeconds);
+    float t = 0.0f;
+    Run(kFlick + seconds, [&](VehicleInput& in) {
+        const float beta = car_->slipAngle();
+        eyes.See(beta);
+        slide.mostDegrees = std::max(slide.mostDegrees, std::fabs(beta));
+        if (std::fabs(beta) > kSpun) {
+            slide.spun = true;
+            return true;
+        }
+        if (t > kFlick) {
+            slide.Count(beta);
+        }
+        if (t < kFlick) {
+            in.steer = -1.0f;
+            in.handbrake = true;
+        } else {
+            // Front wheels along the slide and a little more when it grows past the aim.
+            const float seen = eyes.slip();
+            const float error = seen - kDriftTarget;
+            const float wheels = seen + 0.8f * error + 0.1f * eyes.rate();
+            const float lock = car_->SteeringLock(car_->forwardSpeed(), seen);
+            in.steer = lock > 0.0f ? std::clamp(wheels / lock, -1.0f, 1.0f) : 0.0f;
+            if (frontDriven) {
+                in.throttle = std::clamp(0.4f + 0.04f * error, 0.0f, 1.0f);
+                in.handbrake = error < -5.0f;
+            } else {
+                // The throttle keeps the rear wheels spinning: less as the slide grows.
+                in.throttle = std::clamp(0.6f - 0.06f * error, 0.0f, 1.0f);
+            }
+        }
+        t += kFrame;
+        return false;
+    });
+    return slide;
+}
+
+ProvingGround::Slide ProvingGround::PowerOn(float radius, float reactionSeconds, float seconds) {
+    // Settled on the circle at 0.8 of the speed its grip allows (taken as 0.8 g), then the
+    // throttle goes down.
+    const Vector3 centre = car_->transform().position() + car_->transform().right() * radius;
+    const float cruise = 0.8f * std::sqrt(0.8f * kGravity * radius);
+    Slide slide{0.0f, 0.0f, 0.0f, false};
+    LateEyes eyes(reactionSeconds);
+    float t = 0.0f;
+    constexpr float kSettle = 8.0f;
+    Run(kSettle + seconds, [&](VehicleInput& in) {
+        const engine::Transform& body = car_->transform();
+        const Vector3 position = body.position();
+        const Vector3 out = Vector3{position.x - centre.x, 0.0f, position.z - centre.z};
+        const float v = car_->forwardSpeed();
+        const float angle = std::atan2(out.x, out.z) + kit::traffic::LookAheadDistance(v) / radius;
+        const Vector3 target = centre + Vector3{std::sin(angle), 0.0f, std::cos(angle)} * radius;
+        const float beta = car_->slipAngle();
+        eyes.See(beta);
+        // The circle by pure pursuit, and the front wheels along a slide once it is seen.
+        float wheels = kit::traffic::PurePursuitSteer(position, body.forward(), target, 2.6f) *
+                       engine::Mathf::Rad2Deg;
+        const float seen = eyes.slip();
+        if (std::fabs(seen) > 5.0f) {
+            wheels = seen + 0.1f * eyes.rate();
+        }
+        const float lock = car_->SteeringLock(v, seen);
+        in.steer = lock > 0.0f ? std::clamp(wheels / lock, -1.0f, 1.0f) : 0.0f;
+        if (t < kSettle) {
+            in.throttle = std::clamp((cruise - v) * 0.5f + 0.15f, 0.0f, 1.0f);
+        } else {
+            in.throttle = 1.0f;
+            slide.mostDegrees = std::max(slide.mostDegrees, std::fabs(beta));
+            slide.Count(beta);
+            if (std::fabs(beta) > kSpun) {
+                slide.spun = true;
+                return true;
+            }
+        }
+        t += kFrame;
+        return false;
+    });
+    return slide;
 }
 
 float ProvingGround::SkidpadG(float radius) {

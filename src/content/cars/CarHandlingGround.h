@@ -50,6 +50,27 @@ public:
     };
     StepResponse StepSteer(float kmh, float steer);
 
+    /// How a slide went: how long it stayed between 20 and 45 degrees of slip (a drift), how
+    /// long past 10 degrees, the largest slip angle, and whether the car spun (slid past 90
+    /// degrees).
+    struct Slide {
+        float heldSeconds;
+        float slidingSeconds;
+        float mostDegrees;
+        bool spun;
+        // Adds a frame at slip angle `slip` (degrees).
+        void Count(float slip);
+    };
+    /// A handbrake flick to the left at `kmh`, then `seconds` of a driver who sees the car
+    /// `reactionSeconds` late and holds the slide at 30 degrees as a person does: counter-steer,
+    /// and the throttle (in a front-driven car the throttle pulls it straight, so the handbrake
+    /// tops the slide up).
+    Slide HandbrakeFlick(float kmh, float reactionSeconds, float seconds);
+    /// Round a circle of `radius` metres at 0.8 of its limit speed, then full throttle for
+    /// `seconds` with a driver who follows the circle and counter-steers a slide
+    /// `reactionSeconds` late.
+    Slide PowerOn(float radius, float reactionSeconds, float seconds);
+
     /// Runs frames of 0.02 s until `drive` returns true or `limit` seconds pass; the time it
     /// took.
     float Run(float limit, const std::function<bool(kit::vehicle::VehicleInput&)>& drive);

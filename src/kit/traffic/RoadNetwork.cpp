@@ -73,7 +73,59 @@ std::vector<int> RoadNetwork::AddRoad(const std::vector<Vector3>& centreLine, bo
         }
         ids.push_back(AddLane(LaneSpline(std::move(points), closed), desc.speedLimit, laneWidth));
     }
+    LinkPassLanes(lanes, ids, laneWidth);
     return ids;
+}
+
+void RoadNetwork::LinkPassLanes(const std::vector<LaneDesc>& lanes, const std::vector<int>& ids,
+                                float laneWidth) {
+    const float reach = 1.5f * laneWidth;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        int best = -1;
+        bool bestOncoming = true;
+        float bestDistance = reach;
+        for (std::size_t j = 0; j < lanes.size(); ++j) {
+            const float distance = std::fabs(lanes[j].offset - lanes[i].offset);
+            const bool oncoming = lanes[j].direction != lanes[i].direction;
+            if (j == i || distance > reach || distance < 0.5f * laneWidth) {
+                continue;
+            }
+            // A lane the same way beats any oncoming one; then the nearer one.
+            const bool better = best < 0 || (bestOncoming && !oncoming) ||
+                                (oncoming == bestOncoming && distance < bestDistance);
+            if (better) {
+                best = static_cast<int>(j);
+                bestOncoming = oncoming;
+                bestDistance = distance;
+            }
+        }
+        if (best < 0) {
+            continue;
+        }
+        Lane& lane = lanes_[static_cast<std::size_t>(ids[i])];
+        const float toTheRight = lanes[static_cast<std::size_t>(best)].offset - lanes[i].offset;
+        lane.passLane = ids[static_cast<std::size_t>(best)];
+        lane.passOncoming = bestOncoming;
+        lane.passOffset = lanes[i].direction == LaneDirection::Forward ? toTheRight : -toTheRight;
+    }
+}
+
+float RoadNetwork::AlongPassLane(int id, float s, float guess) const {
+    const Lane& here = lane(id);
+    if (!ValidLane(here.passLane)) {
+        return 0.0f;
+    }
+    const LaneSpline& other = lane(here.passLane).spline;
+    const LaneSpline& spline = here.spline;
+    const Vector3 at = spline.Position(s);
+    if (guess < 0.0f) {
+        // Both lanes follow one centre line, so the share of the way along carries over
+        // (reversed for the oncoming lane); the offset bends make it off by a little.
+        const float share = spline.Length() > 0.0f ? spline.Wrap(s) / spline.Length() : 0.0f;
+        guess = (here.passOncoming ? 1.0f - share : share) * other.Length();
+        return other.ProjectNear(at, guess, 0.05f * other.Length() + 20.0f);
+    }
+    return other.ProjectNear(at, guess, 10.0f);
 }
 
 void RoadNetwork::Link(int from, int to) {

@@ -36,6 +36,14 @@ struct Lane {
     /// Comfortable speed every `kProfileSpacing` metres: the speed limit, lowered before
     /// curves so that cars corner at no more than the network's lateral acceleration.
     std::vector<float> speedProfile;
+    /// The lane beside this one that a car takes to pass a stopped car (-1: none): the next
+    /// lane the same way where the road has one, otherwise the oncoming lane beside it.
+    int passLane = -1;
+    /// Whether `passLane` carries the oncoming traffic.
+    bool passOncoming = false;
+    /// Metres from this lane's centre to `passLane`'s, to the right of the direction of travel
+    /// (negative: to the left).
+    float passOffset = 0.0f;
 };
 
 /// The lanes that traffic drives on, with their junction links.
@@ -55,12 +63,17 @@ public:
     int AddLane(LaneSpline spline, float speedLimit, float width = 3.5f);
     /// Adds the lanes of a road whose centre line passes through `centreLine` (closed: a loop),
     /// each at a fixed lateral offset, backward lanes running against the centre line's
-    /// direction. Returns the new lane ids in the order of `lanes`.
+    /// direction. Returns the new lane ids in the order of `lanes`. Each lane passes by the
+    /// nearest lane the same way within 1.5 lane widths, or else by the nearest oncoming one.
     std::vector<int> AddRoad(const std::vector<engine::Vector3>& centreLine, bool closed,
                              const std::vector<LaneDesc>& lanes, float laneWidth = 3.5f);
     /// Lets cars at the end of `from` continue on `to` (the start of `to` should meet the end of
     /// `from`).
     void Link(int from, int to);
+
+    /// Where a car at `s` on lane `id` is along that lane's `passLane` (`guess` there, when
+    /// known, makes it cheap); 0 without a pass lane.
+    float AlongPassLane(int id, float s, float guess = -1.0f) const;
 
     int laneCount() const { return static_cast<int>(lanes_.size()); }
     const Lane& lane(int id) const;
@@ -80,6 +93,8 @@ public:
 
 private:
     void BuildProfile(Lane& lane) const;
+    void LinkPassLanes(const std::vector<LaneDesc>& lanes, const std::vector<int>& ids,
+                       float laneWidth);
 
     float lateralAcceleration_;
     std::vector<Lane> lanes_;

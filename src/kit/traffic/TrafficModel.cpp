@@ -1,5 +1,6 @@
 #include "kit/traffic/TrafficModel.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 
 #include <algorithm>
@@ -11,6 +12,38 @@ namespace kit::traffic {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Passing. A car ahead slower than this is one to pass rather than follow, once it is nearer
+// than `kPassSight`.
+constexpr float kBlockerSpeed = 2.5f;
+constexpr float kPassSight = 50.0f;
+// A driver who may pass leaves this much more than the jam distance behind a stopped car, so
+// that it can pull out round it.
+constexpr float kPassRoom = 6.0f;
+// Free road between the passed car's front and the passer's rear before it moves back.
+constexpr float kReturnMargin = 1.5f;
+// The longest row of stopped cars passed in one go.
+constexpr float kLongestPass = 80.0f;
+// Out of the way of the car it passes after this share of the move across.
+constexpr float kClearShare = 0.7f;
+// The oncoming traffic is taken to come this much faster than its lane's limit.
+constexpr float kOncomingMargin = 1.2f;
+
+// Metres along the lane over which a car at `v` moves across to the next lane.
+float PassSpan(float v) {
+    return std::max(8.0f, 2.0f * v);
+}
+
+// About how long a car at `v` takes to cover `distance`, speeding up to `top`. The model's
+// acceleration falls off toward the top speed, hence the margin.
+float PassSeconds(float distance, float v, float top, float acceleration) {
+    const float a = std::max(0.1f, acceleration);
+    const float vmax = std::max({top, v, 1.0f});
+    const float toTop = (vmax * vmax - v * v) / (2.0f * a);
+    const float seconds = distance <= toTop ? (std::sqrt(v * v + 2.0f * a * distance) - v) / a
+                                            : (vmax - v) / a + (distance - toTop) / vmax;
+    return 1.3f * seconds;
+}
 
 } // namespace
 
@@ -81,6 +114,15 @@ void TrafficModel::Sort() const {
     for (const Obstacle& obstacle : obstacles_) {
         add(obstacle.lane, {obstacle.s, obstacle.v, obstacle.length, -1});
     }
+    // A car that passes takes room in the pass lane as well.
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        const ModelCar& car = cars_[i];
+        if (car.passing && network_->ValidLane(car.lane)) {
+            const Lane& lane = network_->lane(car.lane);
+            add(lane.passLane,
+                {car.passS, lane.passOncoming ? -car.v : car.v, car.length, static_cast<int>(i)});
+        }
+    }
     for (const int lane : usedLanes_) {
         auto& list = byLane_[static_cast<std::size_t>(lane)];
         std::sort(list.begin(), list.end(), EntryBefore);
@@ -123,6 +165,183 @@ Leader TrafficModel::FindLeader(int lane, float s, float length, int car, int ne
     return {};
 }
 
+Leader TrafficModel::Lead(int index) const {
+    const ModelCar& car = cars_[static_cast<std::size_t>(index)];
+    if (!car.passing) {
+        return FindLeader(car.lane, car.s, car.length, index, car.nextLane);
+    }
+    // In its own lane, the first car past those it passes; beside them, whatever is in the
+    // pass lane.
+    const LaneSpline& spline = network_->lane(car.lane).spline;
+    // A little past the last of them: the car it passes may have been pushed a little.
+    const float skip = std::max(0.0f, car.passTarget + 1.0f);
+    const float from = spline.closed() ? spline.Wrap(car.s + skip) : car.s + skip;
+    Leader home = FindLeader(car.lane, from, car.length, index, car.nextLane);
+    home.gap += skip;
+    const Leader beside = PassLaneLeader(car, index);
+    return beside.gap < home.gap ? beside : home;
+}
+
+Leader TrafficModel::PassLaneLeader(const ModelCar& car, int index) const {
+    const Lane& lane = network_->lane(car.lane);
+    const LaneSpline& other = network_->lane(lane.passLane).spline;
+    Leader best;
+    for (const Entry& entry : byLane_[static_cast<std::size_t>(lane.passLane)]) {
+        if (entry.car == index && index >= 0) {
+            continue;
+        }
+        float ahead = lane.passOncoming ? car.passS - entry.s : entry.s - car.passS;
+        if (other.closed()) {
+            ahead = other.Wrap(ahead);
+        }
+        const float gap = ahead - 0.5f * (car.length + entry.length);
+        if (ahead >= 0.0f && gap < best.gap) {
+            best = {gap, lane.passOncoming ? -entry.v : entry.v};
+        }
+    }
+    return best;
+}
+
+bool TrafficModel::PassLaneClear(const ModelCar& car, int index, float distance,
+                                 float seconds) const {
+    const Lane& lane = network_->lane(car.lane);
+    const Lane& other = network_->lane(lane.passLane);
+    const float length = other.spline.Length();
+    const bool loop = other.spline.closed();
+    // Oncoming cars come on for as long as the pass lasts; in a lane the same way only what
+    // is ahead and what comes up from behind count.
+    const float reach = lane.passOncoming
+                            ? distance + seconds * other.speedLimit * kOncomingMargin + 10.0f
+                            : distance + 5.0f;
+    if (!loop && (lane.passOncoming ? car.passS - reach < 0.0f : car.passS + reach > length)) {
+        return false; // the pass lane ends before the pass would
+    }
+    for (const Entry& entry : byLane_[static_cast<std::size_t>(lane.passLane)]) {
+        if (entry.car == index && index >= 0) {
+            continue;
+        }
+        float ahead = lane.passOncoming ? car.passS - entry.s : entry.s - car.passS;
+        if (loop) {
+            ahead = engine::Mathf::Repeat(ahead + 0.5f * length, length) - 0.5f * length;
+        }
+        const float half = 0.5f * (car.length + entry.length);
+        if (lane.passOncoming) {
+            if (ahead > -half - params_.minGap && ahead < reach) {
+                return false;
+            }
+            continue;
+        }
+        const float along = entry.v;
+        if (ahead >= 0.0f) {
+            const float gap = ahead - half;
+            if (gap < params_.minGap + 3.0f || (gap < reach && along < 2.0f * kBlockerSpeed)) {
+                return false;
+            }
+        } else {
+            const float gap = -ahead - half;
+            const float closing = std::max(0.0f, along - car.v);
+            const float needed = EquilibriumGap(params_, along) +
+                                 closing * closing / (4.0f * params_.comfortableBraking);
+            if (gap < std::max(needed, params_.minGap + 2.0f)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TrafficModel::TryPass(int index, const Leader& leader) {
+    ModelCar& car = cars_[static_cast<std::size_t>(index)];
+    const Lane& lane = network_->lane(car.lane);
+    if (car.passing || car.stopped || !network_->ValidLane(lane.passLane) ||
+        !(leader.speed < kBlockerSpeed) || !(leader.gap < kPassSight)) {
+        return false;
+    }
+    const float span = PassSpan(car.v);
+    if (leader.gap < kClearShare * span + 1.0f) {
+        return false; // too near to pull out round it
+    }
+    // The stopped cars ahead, nose to tail, are passed in one go; there must be room to come
+    // back in after the last of them.
+    const std::vector<Entry>& list = byLane_[static_cast<std::size_t>(car.lane)];
+    const auto self = std::find_if(list.begin(), list.end(),
+                                   [&](const Entry& entry) { return entry.car == index; });
+    if (self == list.end()) {
+        return false;
+    }
+    const auto count = static_cast<std::ptrdiff_t>(list.size());
+    const std::ptrdiff_t at = self - list.begin();
+    const float room = car.length + 2.0f * (params_.minGap + kReturnMargin);
+    float lastAhead = -1.0f;
+    float lastLength = 0.0f;
+    for (std::ptrdiff_t k = 1; k < count; ++k) {
+        std::ptrdiff_t next = at + k;
+        if (next >= count) {
+            if (!lane.spline.closed()) {
+                break;
+            }
+            next -= count;
+        }
+        const Entry& entry = list[static_cast<std::size_t>(next)];
+        float ahead = entry.s - car.s;
+        if (lane.spline.closed()) {
+            ahead = lane.spline.Wrap(ahead);
+        }
+        if (lastAhead >= 0.0f && ahead - lastAhead - 0.5f * (entry.length + lastLength) >= room) {
+            break; // room to come back in
+        }
+        if (!(entry.v < kBlockerSpeed) || entry.v < -0.5f || ahead > kLongestPass) {
+            return false; // a moving car with no room behind it, or one coming this way
+        }
+        lastAhead = ahead;
+        lastLength = entry.length;
+    }
+    if (lastAhead < 0.0f) {
+        return false; // what it follows is on the next lane
+    }
+    const float clear = lastAhead + 0.5f * (car.length + lastLength) + kReturnMargin;
+    const float distance = clear + span;
+    if (!lane.spline.closed() && car.s + distance + 10.0f > lane.spline.Length()) {
+        return false;
+    }
+    const float top = network_->DesiredSpeed(car.lane, car.s) * car.speedFactor;
+    const float seconds = PassSeconds(distance, car.v, top, params_.maxAcceleration);
+    car.passS = network_->AlongPassLane(car.lane, car.s);
+    if (!PassLaneClear(car, index, distance, seconds)) {
+        return false;
+    }
+    car.passing = true;
+    car.returning = false;
+    car.across = 0.0f;
+    car.passSpan = span;
+    car.passTarget = lastAhead;
+    car.passTargetLength = lastLength;
+    ++passesBegun_;
+    return true;
+}
+
+void TrafficModel::StepAcross(int index, float distance) {
+    ModelCar& car = cars_[static_cast<std::size_t>(index)];
+    car.passTarget -= distance;
+    const float share = distance / std::max(1.0f, car.passSpan);
+    if (car.returning) {
+        car.across = std::max(0.0f, car.across - share);
+        if (car.across <= 0.0f) {
+            car.passing = false;
+            car.returning = false;
+            ++passesDone_;
+        }
+        return;
+    }
+    car.across = std::min(1.0f, car.across + share);
+    const bool past =
+        car.passTarget < -(0.5f * (car.length + car.passTargetLength) + kReturnMargin);
+    if (past && car.across >= 1.0f) {
+        const Gaps gaps = GapsAt(car.lane, car.s, car.length, index);
+        car.returning = gaps.ahead > params_.minGap && gaps.behind > kReturnMargin;
+    }
+}
+
 Leader TrafficModel::LeaderOf(int index) const {
     if (!ValidCar(index)) {
         return {};
@@ -132,7 +351,7 @@ Leader TrafficModel::LeaderOf(int index) const {
         return {};
     }
     Sort();
-    return FindLeader(car.lane, car.s, car.length, index, car.nextLane);
+    return Lead(index);
 }
 
 float TrafficModel::DesiredSpeed(int index) const {
@@ -187,8 +406,19 @@ void TrafficModel::MoveTo(int index, float s, engine::Random& random) {
         return;
     }
     ModelCar& car = cars_[static_cast<std::size_t>(index)];
+    const int lane = car.lane;
+    const float before = car.s;
     car.s = std::max(0.0f, s);
     Settle(car, random);
+    if (car.passing && car.lane == lane && network_->ValidLane(lane)) {
+        const LaneSpline& spline = network_->lane(lane).spline;
+        float moved = car.s - before;
+        if (spline.closed()) {
+            const float length = spline.Length();
+            moved = engine::Mathf::Repeat(moved + 0.5f * length, length) - 0.5f * length;
+        }
+        StepAcross(index, std::max(0.0f, moved));
+    }
 }
 
 void TrafficModel::Step(float dt, engine::Random& random) {
@@ -206,6 +436,14 @@ void TrafficModel::Step(float dt, engine::Random& random) {
         }
         car.s = lane.spline.Wrap(car.s);
         car.v = std::isfinite(car.v) ? std::max(0.0f, car.v) : 0.0f;
+        if (car.passing && !network_->ValidLane(lane.passLane)) {
+            // It left the road it passed on (moved onto another lane): back in lane.
+            car.passing = car.returning = false;
+            car.across = 0.0f;
+        }
+        if (car.passing) {
+            car.passS = network_->AlongPassLane(car.lane, car.s, car.passS);
+        }
     }
     Sort();
 
@@ -216,20 +454,33 @@ void TrafficModel::Step(float dt, engine::Random& random) {
         if (car.lane < 0) {
             continue;
         }
-        leaders[i] = FindLeader(car.lane, car.s, car.length, static_cast<int>(i), car.nextLane);
+        const int index = static_cast<int>(i);
+        leaders[i] = Lead(index);
         if (car.stopped) {
             car.acceleration = 0.0f;
             continue;
         }
+        if (TryPass(index, leaders[i])) {
+            Sort(); // the cars after it see it in the pass lane
+            leaders[i] = Lead(index);
+        }
+        // Behind a stopped car it may pass, a driver keeps room to pull out.
+        float gap = leaders[i].gap;
+        if (!car.passing && network_->ValidLane(network_->lane(car.lane).passLane) &&
+            leaders[i].speed < kBlockerSpeed && std::isfinite(gap)) {
+            gap = std::max(1e-3f, gap - kPassRoom);
+        }
         const float desired = network_->DesiredSpeed(car.lane, car.s) * car.speedFactor;
-        car.acceleration =
-            IdmAcceleration(params_, car.v, desired, leaders[i].gap, car.v - leaders[i].speed);
+        car.acceleration = IdmAcceleration(params_, car.v, desired, gap, car.v - leaders[i].speed);
     }
 
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         ModelCar& car = cars_[i];
-        if (car.lane < 0 || car.external) {
+        if (car.lane < 0) {
             continue;
+        }
+        if (car.external) {
+            continue; // moved across by `MoveTo`
         }
         if (car.stopped) {
             car.v = 0.0f;
@@ -260,6 +511,9 @@ void TrafficModel::Step(float dt, engine::Random& random) {
         car.s += advance;
         car.v = speed;
         Settle(car, random);
+        if (car.passing) {
+            StepAcross(static_cast<int>(i), advance);
+        }
     }
 }
 
@@ -278,6 +532,7 @@ TrafficModel::Gaps TrafficModel::GapsAt(int lane, float s, float length, int ign
         if (ahead >= 0.0f && ahead < bestAhead) {
             bestAhead = ahead;
             gaps.ahead = ahead - 0.5f * (length + entry.length);
+            gaps.aheadSpeed = entry.v;
         }
         if (behind >= 0.0f && behind < bestBehind) {
             bestBehind = behind;

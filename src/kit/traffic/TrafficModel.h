@@ -34,6 +34,22 @@ struct ModelCar {
     bool external = false;
     /// Held at rest (a broken-down car).
     bool stopped = false;
+
+    /// Passing stopped cars by its lane's pass lane (`Lane::passLane`): from the moment it
+    /// pulls out until it is back in its lane.
+    bool passing = false;
+    /// On its way back into its lane.
+    bool returning = false;
+    /// How far across it is: 0 in its own lane, 1 in the pass lane.
+    float across = 0.0f;
+    /// Metres along its lane over which it moves across, each way.
+    float passSpan = 0.0f;
+    /// Metres along the pass lane, while passing.
+    float passS = 0.0f;
+    /// Metres ahead, along its lane, to the centre of the last car it passes (negative once it
+    /// is past), and that car's length.
+    float passTarget = 0.0f;
+    float passTargetLength = 0.0f;
 };
 
 /// Something in a lane that is not a model car but that cars must keep their distance from:
@@ -56,6 +72,11 @@ struct Leader {
 
 /// The traffic model: cars on the lanes of a road network, each following the one ahead by
 /// the Intelligent Driver Model. Needs no engine; the traffic system runs it each physics step.
+///
+/// A car held up by stopped cars (a broken-down car, the player parked in the lane) passes
+/// them by its lane's pass lane when that lane is clear far enough ahead for the whole pass,
+/// oncoming cars included at their lane's limit, and there is room to come back in past them;
+/// until then it waits with room to pull out. While it passes it takes room in both lanes.
 ///
 /// The network must outlive the model.
 class TrafficModel {
@@ -92,6 +113,8 @@ public:
         float behind = std::numeric_limits<float>::infinity();
         /// Speed of the car behind (0 when none).
         float behindSpeed = 0.0f;
+        /// Speed of the car ahead along the lane (negative when it comes the other way).
+        float aheadSpeed = 0.0f;
     };
     Gaps GapsAt(int lane, float s, float length, int ignoreCar = -1) const;
 
@@ -100,8 +123,12 @@ public:
 
     /// Sets car `index` to position `s` on its lane, moving it onto its next lane (or around
     /// its loop) past the end as a step does; at a dead end it stays at the end. For cars moved
-    /// by someone else.
+    /// by someone else; a car that passes moves across by the distance it came.
     void MoveTo(int index, float s, engine::Random& random);
+
+    /// How many passes were begun, and how many of them ended back in the car's own lane.
+    long long passesBegun() const { return passesBegun_; }
+    long long passesDone() const { return passesDone_; }
 
     /// How often a step had to hold a car back because the model alone would have put it into
     /// the car ahead (never, with model cars only; a player who cuts in can cause it). Apart
@@ -130,6 +157,11 @@ private:
     /// since the last one.
     void Sort() const;
     Leader FindLeader(int lane, float s, float length, int car, int nextLane) const;
+    Leader Lead(int index) const;
+    Leader PassLaneLeader(const ModelCar& car, int index) const;
+    bool TryPass(int index, const Leader& leader);
+    bool PassLaneClear(const ModelCar& car, int index, float distance, float seconds) const;
+    void StepAcross(int index, float distance);
     void Settle(ModelCar& car, engine::Random& random) const;
     bool ValidCar(int index) const;
 
@@ -143,6 +175,8 @@ private:
     mutable std::vector<SortInput> sortedFrom_; // the inputs of the last sort
     std::vector<Leader> leaders_;               // per car, for the step under way
     long long guardInterventions_ = 0;
+    long long passesBegun_ = 0;
+    long long passesDone_ = 0;
 };
 
 } // namespace kit::traffic

@@ -44,6 +44,9 @@ struct TrafficSettings {
     float giveUpSeconds = 5.0f;
     /// A rigid car pushed further than this from its lane (a crash) is recycled once unseen.
     float maxLaneOffset = 8.0f;
+    /// A rigid car whose velocity a contact changes by more than this in one physics step is
+    /// knocked: it becomes a free body under gravity until it comes to rest.
+    float knockSpeed = 3.5f;
 
     /// Width over height of the view the player sees (the camera itself has no aspect).
     float viewAspect = 16.0f / 9.0f;

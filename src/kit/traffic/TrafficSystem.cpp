@@ -39,6 +39,15 @@ constexpr float kCarMiddle = 0.7f;
 // The default car's body: it starts this high, so it clears the road.
 constexpr float kDefaultClearance = 0.2f;
 constexpr float kDefaultBodyHeight = 1.3f;
+// A knocked car's box reaches down to the ground, so that it rests where its wheels would, and
+// its weight sits lower than the box's middle.
+constexpr float kKnockedCentreOfMass = 0.55f;
+// A knocked car at rest this long has settled.
+constexpr float kSettleSeconds = 1.5f;
+constexpr float kRestSpeed = 0.3f;   // m/s
+constexpr float kRestTurning = 0.3f; // rad/s
+// A knocked car this far below its lane has left the world.
+constexpr float kFallenDepth = 20.0f;
 // How fast a rigid car pulls back to the height of its lane.
 constexpr float kHeightResponse = 10.0f;
 constexpr float kMaxSteer = 0.6f; // radians
@@ -160,6 +169,10 @@ bool TrafficSystem::rigid(int index) const {
     return onRoad(index) && slots_[static_cast<std::size_t>(index)].rigid;
 }
 
+bool TrafficSystem::knocked(int index) const {
+    return rigid(index) && slots_[static_cast<std::size_t>(index)].knocked;
+}
+
 int TrafficSystem::activeCarCount() const {
     int count = 0;
     for (int i = 0; i < poolSize(); ++i) {
@@ -271,31 +284,113 @@ void TrafficSystem::Adopt(Slot& slot, GameObject& car) {
         body = car.AddComponent<engine::Rigidbody>();
         body->SetMass(settings.carMass);
     }
-    // The controller steers and lifts the car itself: it rolls on no wheels and nothing turns
-    // it but the controller.
-    body->SetIsKinematic(false);
-    body->SetUseGravity(false);
-    body->SetDrag(0.0f);
-    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     // Stepped at the physics rate, a car beside the player would judder at the frame rate.
     body->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     body->SetEnabled(false);
     slot.object = &car;
     slot.body = body;
     slot.colliders.clear();
+    slot.box = nullptr;
     for (engine::Collider* collider : car.GetComponentsInChildren<engine::Collider>(true)) {
         slot.colliders.emplace_back(collider);
     }
     if (slot.colliders.empty()) {
         auto* box = car.AddComponent<engine::BoxCollider>();
-        box->SetSize({settings.carWidth, kDefaultBodyHeight, settings.carLength});
-        box->SetCenter({0.0f, kDefaultClearance + 0.5f * kDefaultBodyHeight, 0.0f});
+        slot.box = box;
         slot.colliders.emplace_back(box);
     }
     for (auto& collider : slot.colliders) {
         collider->SetEnabled(false);
     }
     slot.rigid = false;
+    Drive(slot);
+}
+
+void TrafficSystem::Drive(Slot& slot) {
+    slot.knocked = false;
+    slot.driven = false;
+    slot.restSeconds = 0.0f;
+    if (engine::BoxCollider* box = slot.box.Get()) {
+        box->SetSize({settings.carWidth, kDefaultBodyHeight, settings.carLength});
+        box->SetCenter({0.0f, kDefaultClearance + 0.5f * kDefaultBodyHeight, 0.0f});
+    }
+    if (engine::Rigidbody* body = slot.body.Get()) {
+        // The controller steers and lifts the car itself: it rolls on no wheels and nothing
+        // turns it but the controller.
+        body->SetIsKinematic(false);
+        body->SetUseGravity(false);
+        body->SetDrag(0.0f);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+        body->ResetCenterOfMass();
+    }
+}
+
+void TrafficSystem::Knock(int index) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    ModelCar& car = model_->cars()[static_cast<std::size_t>(index)];
+    slot.knocked = true;
+    slot.restSeconds = 0.0f;
+    slot.heldSeconds = 0.0f;
+    ++knocks_;
+    // For the others it is a car stopped in its lane, to pass or to wait behind.
+    car.stopped = true;
+    car.v = 0.0f;
+    car.passing = car.returning = false;
+    car.across = 0.0f;
+    if (engine::BoxCollider* box = slot.box.Get()) {
+        const float height = kDefaultClearance + kDefaultBodyHeight;
+        box->SetSize({settings.carWidth, height, settings.carLength});
+        box->SetCenter({0.0f, 0.5f * height, 0.0f});
+    }
+    if (engine::Rigidbody* body = slot.body.Get()) {
+        body->SetUseGravity(true);
+        body->SetConstraints(engine::RigidbodyConstraints::None);
+        body->SetCenterOfMass({0.0f, kKnockedCentreOfMass, 0.0f});
+        body->SetDrag(0.05f);
+        body->SetAngularDrag(0.5f);
+    }
+}
+
+void TrafficSystem::TrackKnocked(int index, float dt) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    ModelCar& car = model_->cars()[static_cast<std::size_t>(index)];
+    engine::Rigidbody* body = slot.body.Get();
+    const Vector3 position = body->position();
+    const Vector3 velocity = body->velocity();
+    const LaneSpline& spline = network_->lane(car.lane).spline;
+    model_->MoveTo(index, spline.ProjectNear(position, car.s, 10.0f + velocity.Magnitude() * dt),
+                   random_);
+    car.v = 0.0f;
+    if (car.lane < 0) {
+        return;
+    }
+    Vector3 onLane, tangent;
+    network_->lane(car.lane).spline.Pose(car.s, onLane, tangent, slot.cursor);
+    if (position.y < onLane.y - kFallenDepth) {
+        TakeOff(index); // off the edge of the world
+        ++recycles_;
+        return;
+    }
+    const bool still =
+        velocity.Magnitude() < kRestSpeed && body->angularVelocity().Magnitude() < kRestTurning;
+    slot.restSeconds = still ? slot.restSeconds + dt : 0.0f;
+    if (slot.restSeconds < kSettleSeconds) {
+        return;
+    }
+    // Settled on its wheels on its lane, facing its way: it drives on.
+    const Quaternion rotation = body->rotation();
+    const Vector3 up = rotation * Vector3::Up;
+    const Vector3 forward = rotation * Vector3::Forward;
+    const Vector3 flat(forward.x, 0.0f, forward.z);
+    const Vector3 off(position.x - onLane.x, 0.0f, position.z - onLane.z);
+    if (up.y > 0.9f && off.Magnitude() < 1.0f && Vector3::Dot(flat.Normalized(), tangent) > 0.9f) {
+        Drive(slot);
+        car.stopped = false;
+        slot.yaw = YawOf(flat);
+        body->SetRotation(Quaternion::LookRotation(Heading(slot.yaw)));
+        body->SetAngularVelocity(Vector3::Zero);
+        body->SetVelocity(Vector3::Zero);
+    }
 }
 
 void TrafficSystem::ResizePool() {
@@ -326,12 +421,17 @@ void TrafficSystem::TakeOff(int index) {
     if (slot.rigid) {
         SetRigid(index, false);
     }
+    if (slot.knocked) {
+        Drive(slot); // ready to drive when it is placed again
+    }
     if (GameObject* object = slot.object.Get()) {
         object->SetActive(false);
     }
     car.lane = -1;
     car.v = 0.0f;
     car.external = false;
+    car.passing = car.returning = false;
+    car.across = 0.0f;
     slot.heldSeconds = 0.0f;
 }
 
@@ -362,9 +462,11 @@ void TrafficSystem::SetRigid(int index, bool rigid) {
         PlaceKinematic(index);
         const Vector3 tangent = network_->lane(car.lane).spline.Tangent(car.s);
         slot.yaw = YawOf(tangent);
+        slot.driven = false;
+        slot.drivenVelocity = Heading(slot.yaw) * car.v;
         if (body != nullptr) {
             body->SetEnabled(true);
-            body->SetVelocity(Heading(slot.yaw) * car.v);
+            body->SetVelocity(slot.drivenVelocity);
             body->SetAngularVelocity(Vector3::Zero);
         }
         for (auto& collider : slot.colliders) {
@@ -393,12 +495,30 @@ void TrafficSystem::PlaceKinematic(int index) {
     Vector3 position, tangent;
     network_->lane(car.lane).spline.Pose(car.s, position, tangent,
                                          slots_[static_cast<std::size_t>(index)].cursor);
+    if (car.passing) {
+        // Beside its lane by how far across it is, turned toward where it is heading.
+        const float offset = network_->lane(car.lane).passOffset;
+        const Vector3 right = Vector3::Cross(Vector3::Up, tangent).Normalized();
+        position += right * (car.across * offset);
+        if (car.across > 0.0f && car.across < 1.0f) {
+            const float slope = offset / std::max(1.0f, car.passSpan);
+            tangent = (tangent + right * (car.returning ? -slope : slope)).Normalized();
+        }
+    }
     object->transform().SetPositionAndRotation(position, Quaternion::LookRotation(tangent));
 }
 
 Vector3 TrafficSystem::PointAhead(const ModelCar& car, float distance) const {
     const Lane& lane = network_->lane(car.lane);
     const float s = car.s + distance;
+    if (car.passing) {
+        // Where it will be across the road by then.
+        const float share = distance / std::max(1.0f, car.passSpan);
+        const float across =
+            engine::Mathf::Clamp01(car.returning ? car.across - share : car.across + share);
+        const Vector3 right = Vector3::Cross(Vector3::Up, lane.spline.Tangent(s)).Normalized();
+        return lane.spline.Position(s) + right * (across * lane.passOffset);
+    }
     if (lane.spline.closed() || s <= lane.spline.Length() || !network_->ValidLane(car.nextLane)) {
         return lane.spline.Position(s);
     }
@@ -426,6 +546,14 @@ void TrafficSystem::TrackRigid(int index) {
         return;
     }
     const float dt = engine().time().fixedDeltaTime();
+    if (!slot.knocked && slot.driven &&
+        (velocity - slot.drivenVelocity).Magnitude() > settings.knockSpeed) {
+        Knock(index);
+    }
+    if (slot.knocked) {
+        TrackKnocked(index, dt);
+        return;
+    }
     const LaneSpline& spline = network_->lane(car.lane).spline;
     float s = spline.ProjectNear(position, car.s + car.v * dt, 5.0f + car.v * dt);
     if (!spline.closed() && s >= spline.Length() - 0.05f && network_->ValidLane(car.nextLane)) {
@@ -471,7 +599,9 @@ void TrafficSystem::DriveRigid(int index, float dt) {
     const float lift =
         engine::Mathf::Clamp((onLane.y - position.y) * kHeightResponse, -10.0f, 10.0f);
     const Vector3 next = flat + change;
-    body->SetVelocity({next.x, lift, next.z});
+    slot.drivenVelocity = {next.x, lift, next.z};
+    slot.driven = true;
+    body->SetVelocity(slot.drivenVelocity);
     const float climb = engine::Mathf::Clamp(tangent.y, -0.99f, 0.99f);
     const Vector3 facing = heading * std::sqrt(1.0f - climb * climb) + Vector3::Up * climb;
     body->SetRotation(Quaternion::LookRotation(facing));
@@ -518,6 +648,9 @@ void TrafficSystem::FixedUpdate() {
                                    : engine::Mathf::Infinity;
         if (!slot.rigid && distance < near) {
             SetRigid(i, true);
+        } else if (slot.rigid && distance > far && slot.knocked) {
+            TakeOff(i); // a wreck left far behind
+            ++recycles_;
         } else if (slot.rigid && distance > far) {
             SetRigid(i, false);
         }
@@ -533,9 +666,10 @@ void TrafficSystem::FixedUpdate() {
             continue;
         }
         UpdateHeld(i, dt);
-        if (slots_[static_cast<std::size_t>(i)].rigid) {
+        const Slot& slot = slots_[static_cast<std::size_t>(i)];
+        if (slot.rigid && !slot.knocked) {
             DriveRigid(i, dt);
-        } else {
+        } else if (!slot.rigid) {
             PlaceKinematic(i);
         }
     }
@@ -590,12 +724,15 @@ void TrafficSystem::Recycle(const Vector3& anchor) {
         const bool stuck =
             !lane.spline.closed() && lane.next.empty() && car.v < 0.5f &&
             car.s > lane.spline.Length() - 0.5f * car.length - settings.idm.minGap - 1.0f;
-        const bool pushedOff = slot.rigid && Vector3::Distance(lane.spline.Position(car.s),
-                                                               position) > settings.maxLaneOffset;
+        const bool pushedOff =
+            slot.rigid && !slot.knocked &&
+            Vector3::Distance(lane.spline.Position(car.s), position) > settings.maxLaneOffset;
         // Behind a car that will not move (broken down, the player parked in the lane) a
         // driver waits a while, then gives up.
         const bool gaveUp = slot.heldSeconds > settings.giveUpSeconds;
-        if ((tooFar || stuck || pushedOff || gaveUp) &&
+        // Knocked and come to rest where it cannot drive on.
+        const bool wrecked = slot.knocked && slot.restSeconds >= kSettleSeconds;
+        if ((tooFar || stuck || pushedOff || gaveUp || wrecked) &&
             !view_.Sees(position + Vector3::Up * kCarMiddle, radius)) {
             TakeOff(i);
             ++recycles_;
@@ -694,8 +831,16 @@ bool TrafficSystem::TrySpawn(int index, const Vector3& anchor, bool aheadOnly) {
         return false;
     }
     const TrafficModel::Gaps gaps = model_->GapsAt(laneId, s, length, index);
-    if (gaps.ahead < settings.spawnGap || gaps.behind < settings.spawnGap ||
+    // Never head-on into a car that passes in this lane.
+    const float headOn = gaps.aheadSpeed < 0.0f
+                             ? (network_->DesiredSpeed(laneId, s) - gaps.aheadSpeed) * 5.0f
+                             : 0.0f;
+    if (gaps.ahead < settings.spawnGap + headOn || gaps.behind < settings.spawnGap ||
         gaps.behind < EquilibriumGap(settings.idm, gaps.behindSpeed)) {
+        return false;
+    }
+    // Nor into the queue behind something that does not move: it would only wait there.
+    if (gaps.aheadSpeed < kMovingSpeed && gaps.ahead < 0.5f * settings.maxSpawnDistance) {
         return false;
     }
     const Vector3 direction = spline.Tangent(s);
@@ -711,6 +856,8 @@ bool TrafficSystem::TrySpawn(int index, const Vector3& anchor, bool aheadOnly) {
     car.nextLane = model_->DrawNextLane(laneId, random_);
     car.external = false;
     car.stopped = false;
+    car.passing = car.returning = false;
+    car.across = 0.0f;
     car.acceleration = 0.0f;
     // As fast as the driver likes, but no faster than the gap ahead allows.
     const float desired = network_->DesiredSpeed(laneId, s) * car.speedFactor;

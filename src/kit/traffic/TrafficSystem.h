@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace engine {
+class BoxCollider;
 class Collider;
 class Engine;
 class GameObject;
@@ -35,6 +36,11 @@ namespace kit::traffic {
 /// by pure pursuit and driven by the car-following model (so the player really hits them and
 /// can push them); further cars move along their lanes by the model alone, without physics.
 /// Car objects are children of this component's object, created by the car factory.
+///
+/// A rigid car struck hard (its velocity changed by more than `TrafficSettings::knockSpeed` in
+/// one step) is knocked: a free body under gravity that rolls, spins and slides to rest, while
+/// the model holds it as a stopped car in its lane, which the others pass. Settled upright on
+/// its lane, it drives on; otherwise it is recycled once out of the player's view.
 ///
 /// Switching the component off hides every car and takes it off the road; switching it on
 /// again places them anew. A vehicle count of 0 leaves the road empty.
@@ -82,6 +88,9 @@ public:
     bool onRoad(int index) const;
     /// Whether pool entry `index` is a rigid body right now.
     bool rigid(int index) const;
+    /// Whether pool entry `index` was knocked and has not driven on since.
+    bool knocked(int index) const;
+    long long knockCount() const { return knocks_; }
     /// The point of pool entry `index`'s way `distance` metres ahead of its centre, along its
     /// lane and the one it takes next; none while it is off the road.
     std::optional<engine::Vector3> WayAhead(int index, float distance) const;
@@ -109,6 +118,12 @@ private:
         float yaw = 0.0f;          // degrees, while rigid
         LaneSpline::Cursor cursor; // where its lane was last looked up
         float heldSeconds = 0.0f;  // at a crawl behind something that does not move
+        // The box the system gave it (none when its template brought colliders).
+        engine::Ref<engine::BoxCollider> box;
+        engine::Vector3 drivenVelocity; // as set before the last physics step
+        bool driven = false;            // whether it was set there
+        bool knocked = false;
+        float restSeconds = 0.0f; // knocked and at rest
     };
     // A lane within spawning reach, and where the player is along it.
     struct LaneView {
@@ -123,6 +138,9 @@ private:
     void Adopt(Slot& slot, engine::GameObject& car);
     void TakeOff(int index);
     void SetRigid(int index, bool rigid);
+    void Drive(Slot& slot);
+    void Knock(int index);
+    void TrackKnocked(int index, float dt);
     void Recycle(const engine::Vector3& anchor);
     void Spawn(const engine::Vector3& anchor);
     bool TrySpawn(int index, const engine::Vector3& anchor, bool aheadOnly);
@@ -153,6 +171,7 @@ private:
     bool reportedNonFinite_ = false;
     long long spawns_ = 0;
     long long recycles_ = 0;
+    long long knocks_ = 0;
 };
 
 } // namespace kit::traffic

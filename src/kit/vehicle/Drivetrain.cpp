@@ -77,7 +77,8 @@ void Drivetrain::Shift(int gear) {
     downshiftTimer_ = 0.0f;
 }
 
-void Drivetrain::UpdateGear(float dt, float wheelSpin, float throttle, bool reverse, float speed) {
+void Drivetrain::UpdateGear(float dt, float wheelSpin, float rollingSpin, float throttle,
+                            bool reverse, float speed) {
     shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
     sinceShift_ += dt;
     const bool standstill = std::fabs(speed) < kStandstillSpeed;
@@ -98,7 +99,9 @@ void Drivetrain::UpdateGear(float dt, float wheelSpin, float throttle, bool reve
         return;
     }
     const float redline = engine_.redlineRpm;
-    if (gear_ < topGear() && WheelRpm(wheelSpin, gear_) >= gearbox_.upshiftFraction * redline) {
+    const bool spinning = wheelSpin > std::fabs(rollingSpin) * (1.0f + kSpinningSlip);
+    if (gear_ < topGear() && !spinning &&
+        WheelRpm(wheelSpin, gear_) >= gearbox_.upshiftFraction * redline) {
         Shift(gear_ + 1);
         return;
     }

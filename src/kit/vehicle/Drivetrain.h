@@ -70,9 +70,13 @@ public:
     int topGear() const { return static_cast<int>(gearbox_.ratios.size()); }
 
     /// Picks the gear for this step. `wheelSpin` is the driven wheels' mean spin (rad/s,
-    /// positive forward); `reverse` asks for the reverse gear (taken only near standstill, as
-    /// is the way back to first), `speed` is the car's forward speed in m/s.
-    void UpdateGear(float dt, float wheelSpin, float throttle, bool reverse, float speed);
+    /// positive forward) and `rollingSpin` the spin they would have rolling at the car's speed:
+    /// while they spin more than `kSpinningSlip` past it (a wheelspin, a drift) the gear holds
+    /// and the rev limiter caps the engine. `reverse` asks for the reverse gear (taken only near
+    /// standstill, as is the way back to first), `speed` is the car's forward speed in m/s.
+    void UpdateGear(float dt, float wheelSpin, float rollingSpin, float throttle, bool reverse,
+                    float speed);
+    static constexpr float kSpinningSlip = 0.3f;
 
     struct Output {
         /// Torque on the driven wheels together (N·m, positive forward).

@@ -48,8 +48,10 @@ constexpr float kAbsMinSpeed = 2.0f;
 constexpr float kTcsMinSpeed = 1.5f;
 // In a slide the lock opens to this multiple of the body's slip angle.
 constexpr float kDriftLockShare = 1.5f;
-// The yaw damper works above this forward speed (m/s).
+// The yaw damper works above this forward speed (m/s), and harder past this slip angle
+// (degrees).
 constexpr float kYawDampingMinSpeed = 5.0f;
+constexpr float kYawDampingFreeSlip = 10.0f;
 // Friction of the default physics material: a road made with it grips as the tyre says.
 constexpr float kReferenceFriction = 0.6f;
 // Rays reach this much past the wheel's lowest point.
@@ -255,6 +257,7 @@ void VehicleController::ResetMotion() {
     }
     drivetrain_.Reset();
     steerAngle_ = 0.0f;
+    haveSlip_ = false;
     reverseTimer_ = 0.0f;
     wantReverse_ = false;
     if (engine::Rigidbody* body = body_.Get()) {
@@ -605,10 +608,12 @@ void VehicleController::FixedUpdate() {
     SenseGround(b, dt);
 
     float meanSpin = 0.0f;
+    float rollingSpin = 0.0f;
     for (const Wheel& w : wheels_) {
         meanSpin += w.driveShare * w.omega;
+        rollingSpin += w.driveShare * forwardSpeed_ / w.radius;
     }
-    drivetrain_.UpdateGear(dt, meanSpin, driveThrottle_, wantReverse_, forwardSpeed_);
+    drivetrain_.UpdateGear(dt, meanSpin, rollingSpin, driveThrottle_, wantReverse_, forwardSpeed_);
 
     for (Wheel& w : wheels_) {
         w.sumLong = w.sumLat = w.sumForce = 0.0f;
@@ -713,11 +718,13 @@ void VehicleController::UpdatePedals(float dt) {
         driveThrottle_ < 0.02f && brakePedal_ < 0.02f && std::fabs(v) < setup.brakes.holdSpeed;
 }
 
-float VehicleController::SteeringLock(float speed) const {
+float VehicleController::SteeringLock(float speed, float slipDegrees) const {
     const auto& st = setup.steering;
     const float lockSpeed = std::max(st.lockSpeed, 1.0f);
-    return st.maxAngle *
-           engine::Mathf::Lerp(1.0f, st.highSpeedLockFactor, std::fabs(speed) / lockSpeed);
+    const float narrowed = st.maxAngle * engine::Mathf::Lerp(1.0f, st.highSpeedLockFactor,
+                                                             std::fabs(speed) / lockSpeed);
+    // A slide needs the front wheels turned into it by at least its own angle.
+    return std::max(narrowed, std::min(st.maxAngle, kDriftLockShare * std::fabs(slipDegrees)));
 }
 
 float VehicleController::slipAngle() const {
@@ -742,11 +749,8 @@ void VehicleController::UpdateSteering(float dt, const Body& b) {
     const float beta =
         along > 1.0f ? std::atan2(Vector3::Dot(b.v, b.right), along) * Rad2Deg : 0.0f;
     // The lock narrows with speed so that the stick's travel maps onto the grip a car has at
-    // speed, but a slide needs the front wheels turned into it by at least its own angle: the
-    // lock opens with the slip, up to the full lock.
-    const float lock =
-        std::max(SteeringLock(speed), std::min(st.maxAngle, kDriftLockShare * std::fabs(beta)));
-    float target = input_.steer * lock;
+    // speed, and opens with the slip, up to the full lock.
+    float target = input_.steer * SteeringLock(speed, beta);
     const auto& assists = setup.assists;
     const bool assisted = preset_ == HandlingPreset::Assisted;
     if (assisted && assists.counterSteer > 0.0f && speed > assists.steeringLimitFromSpeed) {
@@ -1089,6 +1093,12 @@ void VehicleController::SolveTyre(Body& b, Wheel& w) {
 }
 
 void VehicleController::ApplyStepAssists(Body& b, float dt) {
+    // The body's slip angle, radians, and how fast it grows.
+    const float along = Vector3::Dot(b.v, b.forward);
+    const float beta = along > 1.0f ? std::atan2(Vector3::Dot(b.v, b.right), along) : 0.0f;
+    const float growth = haveSlip_ ? (beta - lastSlip_) / dt : 0.0f;
+    lastSlip_ = beta;
+    haveSlip_ = true;
     if (preset_ != HandlingPreset::Assisted) {
         return;
     }
@@ -1104,14 +1114,14 @@ void VehicleController::ApplyStepAssists(Body& b, float dt) {
         b.w += (error * a.levelStrength - tilt * a.levelDamping) * dt;
         return;
     }
-    if (anyGround && a.yawDamping > 0.0f && forwardSpeed_ > kYawDampingMinSpeed) {
-        // Yaw beyond what the steering asks for (the tail stepping out) is damped away.
-        const float yaw = Vector3::Dot(b.w, b.up);
-        const float wanted = forwardSpeed_ * std::tan(steerAngle_ * Deg2Rad) / wheelbase_;
-        if (std::fabs(yaw) > std::fabs(wanted) || yaw * wanted < 0.0f) {
-            const float excess = yaw * wanted < 0.0f ? yaw : yaw - wanted;
-            b.w -= b.up * (excess * (1.0f - std::exp(-a.yawDamping * dt)));
-        }
+    if (anyGround && a.yawDamping > 0.0f && forwardSpeed_ > kYawDampingMinSpeed &&
+        beta * growth > 0.0f) {
+        // The tail stepping out: the yaw that swings the heading away from where the car goes
+        // is damped, harder the further the slide has gone. A slide that holds its angle is
+        // left alone, so a driver can hold it, and one that closes is left to close.
+        const float depth = 1.0f + std::max(0.0f, std::fabs(beta) * Rad2Deg - kYawDampingFreeSlip) /
+                                       kYawDampingFreeSlip;
+        b.w += b.up * (growth * (1.0f - std::exp(-a.yawDamping * depth * dt)));
     }
 }
 

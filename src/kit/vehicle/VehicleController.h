@@ -126,8 +126,9 @@ public:
     int gear() const { return drivetrain_.gear(); }
     const Drivetrain& drivetrain() const { return drivetrain_; }
     /// Lock of the steered wheels at `speed` m/s, degrees: `setup.steering.maxAngle` narrowed
-    /// with speed. A full `VehicleInput::steer` asks for it (a slide opens it further).
-    float SteeringLock(float speed) const;
+    /// with speed, opened again in a slide of `slipDegrees` (see `slipAngle`) so that the front
+    /// wheels can follow it. A full `VehicleInput::steer` asks for it.
+    float SteeringLock(float speed, float slipDegrees = 0.0f) const;
     /// Angle between the body's heading and where it is going, degrees (positive: sliding to
     /// the right of the heading); 0 below 1 m/s.
     float slipAngle() const;
@@ -203,6 +204,9 @@ private:
     bool holding_ = false;
 
     float steerAngle_ = 0.0f;
+    // The body's slip angle at the last physics step (radians), for the yaw damper.
+    float lastSlip_ = 0.0f;
+    bool haveSlip_ = false;
     float wheelbase_ = 2.6f;
     float speedKmh_ = 0.0f;
     float forwardSpeed_ = 0.0f;

@@ -87,7 +87,8 @@ struct AssistSetup {
     float steeringLimitFullSpeed = 15.0f;
     /// Counter-steer: the share of the body's slip angle added to the driver's steering.
     float counterSteer = 0.6f;
-    /// Damps yaw beyond what the steering asks for, 1/s.
+    /// Damps the growth of the body's slip angle (the tail stepping out), 1/s; harder in a
+    /// deep slide.
     float yawDamping = 2.0f;
     /// Rights the car in the air: spring (1/s²) and damping (1/s).
     float levelStrength = 6.0f;

@@ -62,6 +62,16 @@ RoadNetwork FourLaneRoad() {
     return network;
 }
 
+// The same road with one lane each way, 1.75 m either side of the centre line (a mountain road).
+RoadNetwork TwoWayRoad() {
+    RoadNetwork network;
+    const float limit = 60.0f / 3.6f;
+    network.AddRoad(
+        Road(), false,
+        {{1.75f, LaneDirection::Forward, limit}, {-1.75f, LaneDirection::Backward, limit}});
+    return network;
+}
+
 struct Scene {
     engine::Engine engine{{.echoLog = false}};
     GameObject* player = nullptr;
@@ -93,6 +103,25 @@ struct Scene {
                 return car;
             },
             3);
+    }
+
+    // Flat ground under the test roads, for cars that fall.
+    void LayGround() {
+        auto* floor = engine.CreateObject("Ground")->AddComponent<engine::BoxCollider>();
+        floor->SetSize({400.0f, 1.0f, 4000.0f});
+        floor->SetCenter({0.0f, -0.5f, 1500.0f});
+    }
+
+    // A box the traffic really touches, on a body that the test moves.
+    engine::Rigidbody* GivePlayerABody() const {
+        auto* box = player->AddComponent<engine::BoxCollider>();
+        box->SetSize({kWidth, 1.3f, kLength});
+        box->SetCenter({0.0f, 0.85f, 0.0f});
+        auto* body = player->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetMass(1300.0f);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+        return body;
     }
 
     std::vector<int> OnRoad() const {
@@ -291,13 +320,7 @@ TEST(TrafficSystemTest, CarsBrakeForThePlayerAndReallyTouchIt) {
     const int lane = network.AddLane(LaneSpline(ring, true), 50.0f / 3.6f);
     const LaneSpline spline = network.lane(lane).spline;
     Scene scene(std::move(network), 1, false);
-    auto* playerBox = scene.player->AddComponent<engine::BoxCollider>();
-    playerBox->SetSize({kWidth, 1.3f, kLength});
-    playerBox->SetCenter({0.0f, 0.85f, 0.0f});
-    auto* playerBody = scene.player->AddComponent<engine::Rigidbody>();
-    playerBody->SetUseGravity(false);
-    playerBody->SetMass(1300.0f);
-    playerBody->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    engine::Rigidbody* playerBody = scene.GivePlayerABody();
     const float parkedAt = 10.0f;
     scene.player->transform().SetPositionAndRotation(
         spline.Position(parkedAt), engine::Quaternion::LookRotation(spline.Tangent(parkedAt)));
@@ -336,6 +359,7 @@ TEST(TrafficSystemTest, CarsBrakeForThePlayerAndReallyTouchIt) {
     }
     EXPECT_GE(probe->playerContacts, 1);
     EXPECT_GT(Vector3::Dot(scene.CarPosition(0) - before, back), 0.3f);
+    EXPECT_FALSE(traffic.knocked(0)); // a push, not a knock
     EXPECT_FALSE(traffic.carObject(0)->CompareTag("Player"));
 }
 
@@ -346,13 +370,7 @@ TEST(TrafficSystemTest, EmergencyBrakingForACutInStopsShortOfThePlayer) {
     const int lane = network.AddLane(LaneSpline({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3000.0f}}, false),
                                      65.0f / 3.6f);
     Scene scene(std::move(network), 1, false);
-    auto* playerBox = scene.player->AddComponent<engine::BoxCollider>();
-    playerBox->SetSize({kWidth, 1.3f, kLength});
-    playerBox->SetCenter({0.0f, 0.85f, 0.0f});
-    auto* playerBody = scene.player->AddComponent<engine::Rigidbody>();
-    playerBody->SetUseGravity(false);
-    playerBody->SetMass(1300.0f);
-    playerBody->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    engine::Rigidbody* playerBody = scene.GivePlayerABody();
     TrafficSystem& traffic = *scene.traffic;
     traffic.settings.speedVariation = 0.0f;
     scene.engine.RunFrame(); // the pool fills in the first frame
@@ -382,41 +400,236 @@ TEST(TrafficSystemTest, EmergencyBrakingForACutInStopsShortOfThePlayer) {
     EXPECT_EQ(traffic.carObject(0)->GetComponent<ContactProbe>()->playerContacts, 0);
 }
 
-// The player parked in a lane for ten minutes: the cars held up behind it give up and are
-// recycled out of its view, so the traffic keeps at least 70 % of the mean speed it has when
-// the player parks off the road.
+// The player parked in a lane for ten minutes: the cars held up behind it pass it where the
+// other lane is clear, or give up and are recycled out of its view, so the traffic keeps at
+// least 70 % of the mean speed it has when the player parks off the road, and no two cars
+// (nor a car and the player) ever overlap.
 TEST(TrafficSystemTest, APlayerParkedInALaneHoldsTheTrafficUpOnlyForAWhile) {
-    const auto meanSpeed = [](float offset) {
-        Scene scene(FourLaneRoad(), 8, true);
+    struct Case {
+        const char* name;
+        RoadNetwork (*network)();
+        int cars;
+        float parkedOffset; // in the first forward lane
+    };
+    const Case cases[] = {{"two lanes each way, 8 cars", FourLaneRoad, 8, 2.5f},
+                          {"two-way road, 60 cars", TwoWayRoad, 60, 1.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Run {
+            double meanSpeed = 0.0;
+            int overlaps = 0;
+            long long passes = 0;
+        };
+        const auto run = [&](float offset) {
+            Scene scene(c.network(), c.cars, true);
+            const LaneSpline centre(Road(), false);
+            const float along = 1500.0f;
+            const Vector3 across =
+                Vector3::Cross(Vector3::Up, centre.Tangent(along)).Normalized() * offset;
+            scene.player->transform().SetPositionAndRotation(
+                centre.Position(along) + across,
+                engine::Quaternion::LookRotation(centre.Tangent(along)));
+            Run result;
+            double sum = 0.0;
+            long long samples = 0;
+            // One physics step a frame: the frames' own work is not what is measured here.
+            for (int frame = 0; frame < 50 * 600; ++frame) {
+                scene.engine.RunFrame(0.02f);
+                // Every 0.1 s: an overlap lasts longer than that.
+                if (frame % 5 != 0) {
+                    continue;
+                }
+                const std::vector<int> cars = scene.OnRoad();
+                const Vector3 me = scene.player->transform().position();
+                for (const int i : cars) {
+                    const Vector3 p = scene.CarPosition(i);
+                    const Vector3 forward = scene.CarForward(i);
+                    result.overlaps += Overlap(p, forward, me) ? 1 : 0;
+                    for (const int j : cars) {
+                        result.overlaps += j > i && Overlap(p, forward, scene.CarPosition(j));
+                    }
+                    if (frame % 25 == 0) {
+                        sum += static_cast<double>(
+                            scene.traffic->model().cars()[static_cast<std::size_t>(i)].v);
+                        ++samples;
+                    }
+                }
+            }
+            result.meanSpeed = samples > 0 ? sum / static_cast<double>(samples) : 0.0;
+            result.passes = scene.traffic->model().passesDone();
+            return result;
+        };
+        const Run free = run(40.0f);
+        const Run parked = run(c.parkedOffset);
+        std::cout << "[ figures  ] " << c.name << ": mean traffic speed " << free.meanSpeed
+                  << " m/s, with the player parked in a lane " << parked.meanSpeed << " m/s ("
+                  << parked.passes << " cars passed it), overlaps " << free.overlaps << " and "
+                  << parked.overlaps << "\n";
+        EXPECT_GT(free.meanSpeed, 0.0);
+        EXPECT_GE(parked.meanSpeed, 0.7 * free.meanSpeed);
+        EXPECT_EQ(free.overlaps, 0);
+        EXPECT_EQ(parked.overlaps, 0);
+    }
+}
+
+// The player parked in the first lane: the cars that come up behind it pass it by the other
+// lane (the oncoming one on a two-way road, the next one the same way on a road with two)
+// when it is clear, and come back into their lane past it, never touching the player or
+// another car. Nobody gives up here, so every car behind the player has to pass.
+TEST(TrafficSystemTest, CarsPassAParkedPlayerByTheOtherLaneAndComeBack) {
+    struct Case {
+        const char* name;
+        RoadNetwork (*network)();
+        float parkedOffset;
+    };
+    const Case cases[] = {{"two-way road", TwoWayRoad, 1.75f},
+                          {"two lanes each way", FourLaneRoad, 2.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c.network(), 12, false);
+        engine::Rigidbody* playerBody = scene.GivePlayerABody();
         const LaneSpline centre(Road(), false);
         const float along = 1500.0f;
         const Vector3 across =
-            Vector3::Cross(Vector3::Up, centre.Tangent(along)).Normalized() * offset;
+            Vector3::Cross(Vector3::Up, centre.Tangent(along)).Normalized() * c.parkedOffset;
         scene.player->transform().SetPositionAndRotation(
             centre.Position(along) + across,
             engine::Quaternion::LookRotation(centre.Tangent(along)));
-        double sum = 0.0;
-        long long samples = 0;
-        // One physics step a frame: the frames' own work is not what is measured here.
-        for (int frame = 0; frame < 50 * 600; ++frame) {
+        TrafficSystem& traffic = *scene.traffic;
+        traffic.settings.giveUpSeconds = 1e9f;
+        int overlaps = 0;
+        for (int frame = 0; frame < 50 * 240; ++frame) {
+            playerBody->SetVelocity(Vector3::Zero);
             scene.engine.RunFrame(0.02f);
-            if (frame % 25 != 0) {
-                continue;
-            }
-            for (int i : scene.OnRoad()) {
-                sum += static_cast<double>(
-                    scene.traffic->model().cars()[static_cast<std::size_t>(i)].v);
-                ++samples;
+            const std::vector<int> cars = scene.OnRoad();
+            const Vector3 me = scene.player->transform().position();
+            for (const int i : cars) {
+                const Vector3 p = scene.CarPosition(i);
+                overlaps += Overlap(p, scene.CarForward(i), me) ? 1 : 0;
+                for (const int j : cars) {
+                    overlaps += j != i && Overlap(p, scene.CarForward(i), scene.CarPosition(j));
+                }
             }
         }
-        return samples > 0 ? sum / static_cast<double>(samples) : 0.0;
-    };
-    const double free = meanSpeed(40.0f);
-    const double parked = meanSpeed(2.5f); // in the first forward lane
-    std::cout << "[ figures  ] mean traffic speed " << free << " m/s, with the player parked "
-              << "in a lane " << parked << " m/s\n";
-    EXPECT_GT(free, 0.0);
-    EXPECT_GE(parked, 0.7 * free);
+        int contacts = 0;
+        for (int i = 0; i < traffic.poolSize(); ++i) {
+            contacts += traffic.carObject(i)->GetComponent<ContactProbe>()->playerContacts;
+        }
+        std::cout << "[ figures  ] " << c.name
+                  << ", player parked in a lane for 4 minutes: " << traffic.model().passesBegun()
+                  << " passes begun, " << traffic.model().passesDone() << " back in lane, "
+                  << overlaps << " overlaps, " << contacts << " contacts\n";
+        EXPECT_GE(traffic.model().passesDone(), 3);
+        EXPECT_GE(traffic.model().passesDone(), traffic.model().passesBegun() - 2);
+        EXPECT_EQ(overlaps, 0);
+        EXPECT_EQ(contacts, 0);
+    }
+}
+
+// The player drives into the side of a traffic car at 54 km/h: the car stops being driven and
+// tumbles as a free body, under gravity, turning, and slides to rest on the ground, never
+// under it nor flung away; then, unseen, it is recycled and the pool drives on.
+TEST(TrafficSystemTest, AKnockedCarTumblesToRestAsAFreeBodyAndIsRecycled) {
+    RoadNetwork network;
+    const int lane = network.AddLane(LaneSpline({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3000.0f}}, false),
+                                     50.0f / 3.6f);
+    const LaneSpline spline = network.lane(lane).spline;
+    Scene scene(std::move(network), 1, false);
+    scene.LayGround();
+    engine::Rigidbody* playerBody = scene.GivePlayerABody();
+    TrafficSystem& traffic = *scene.traffic;
+    const float waitAt = 900.0f;
+    scene.player->transform().SetPositionAndRotation({12.0f, 0.0f, waitAt},
+                                                     engine::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    scene.engine.RunFrame(0.02f); // the pool fills in the first frame
+    ASSERT_EQ(traffic.poolSize(), 1);
+    const ModelCar& car = traffic.model().cars()[0];
+    bool launched = false;
+    for (int frame = 0; frame < 50 * 120 && !traffic.knocked(0); ++frame) {
+        // Timed so that the player meets the car's flank ahead of its middle as it comes by.
+        if (traffic.rigid(0) && car.s < waitAt && waitAt - car.s < 0.6f * car.v + 2.0f) {
+            launched = true;
+        }
+        playerBody->SetVelocity(launched ? Vector3{-15.0f, 0.0f, 0.0f} : Vector3::Zero);
+        scene.engine.RunFrame(0.02f);
+    }
+    ASSERT_TRUE(traffic.knocked(0));
+    const auto* body = traffic.carObject(0)->GetComponent<engine::Rigidbody>();
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
+    const engine::Quaternion hit = body->rotation();
+    // The player drives on, out of the way.
+    scene.player->transform().SetPosition({40.0f, 0.0f, waitAt});
+    float lowest = 1e9f, fastest = 0.0f, turned = 0.0f;
+    int restFrame = -1;
+    for (int frame = 0; frame < 50 * 20 && traffic.recycleCount() == 0; ++frame) {
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame(0.02f);
+        const Vector3 p = body->position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        if (traffic.recycleCount() > 0) {
+            break;
+        }
+        lowest = std::min(lowest, p.y);
+        fastest = std::max(fastest, body->velocity().Magnitude());
+        turned = std::max(turned, engine::Quaternion::Angle(hit, body->rotation()));
+        if (restFrame < 0 && body->velocity().Magnitude() < 0.05f) {
+            restFrame = frame;
+        }
+    }
+    std::cout << "[ figures  ] knocked at 54 km/h: fastest " << fastest << " m/s, turned " << turned
+              << " deg, lowest " << lowest << " m, at rest after "
+              << static_cast<float>(restFrame) * 0.02f << " s\n";
+    EXPECT_GT(turned, 10.0f);
+    EXPECT_GT(lowest, -0.3f);
+    EXPECT_LT(fastest, 15.0f);
+    EXPECT_GE(restFrame, 0);
+    EXPECT_EQ(traffic.recycleCount(), 1); // once at rest, unseen
+    EXPECT_EQ(traffic.knockCount(), 1);
+    for (int frame = 0; frame < 50 * 5; ++frame) {
+        scene.engine.RunFrame(0.02f);
+    }
+    EXPECT_TRUE(traffic.onRoad(0));
+    EXPECT_FALSE(traffic.knocked(0));
+    EXPECT_TRUE(body->constraints() == engine::RigidbodyConstraints::FreezeRotation);
+}
+
+// A shunt from behind knocks a car along its lane: it slides to rest upright in its lane,
+// facing its way, and drives on from there.
+TEST(TrafficSystemTest, ACarKnockedAlongItsLaneSettlesAndDrivesOn) {
+    RoadNetwork network;
+    network.AddLane(LaneSpline({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3000.0f}}, false), 50.0f / 3.6f);
+    Scene scene(std::move(network), 1, false);
+    scene.LayGround();
+    engine::Rigidbody* playerBody = scene.GivePlayerABody();
+    TrafficSystem& traffic = *scene.traffic;
+    traffic.settings.speedVariation = 0.0f;
+    scene.player->transform().SetPosition({40.0f, 0.0f, 900.0f});
+    scene.engine.RunFrame(0.02f);
+    ASSERT_EQ(traffic.poolSize(), 1);
+    const ModelCar& car = traffic.model().cars()[0];
+    for (int frame = 0; frame < 50 * 10 && !(traffic.rigid(0) && car.v > 13.0f); ++frame) {
+        scene.engine.RunFrame(0.02f);
+    }
+    ASSERT_TRUE(traffic.rigid(0));
+    scene.player->transform().SetPosition(scene.CarPosition(0) - Vector3{0.0f, 0.0f, 6.0f});
+    for (int frame = 0; frame < 25 && !traffic.knocked(0); ++frame) {
+        playerBody->SetVelocity({0.0f, 0.0f, car.v + 8.0f});
+        scene.engine.RunFrame(0.02f);
+    }
+    ASSERT_TRUE(traffic.knocked(0));
+    scene.player->transform().SetPosition({40.0f, 0.0f, 900.0f});
+    for (int frame = 0; frame < 50 * 10 && traffic.knocked(0); ++frame) {
+        playerBody->SetVelocity(Vector3::Zero);
+        scene.engine.RunFrame(0.02f);
+    }
+    for (int frame = 0; frame < 50 * 3; ++frame) {
+        scene.engine.RunFrame(0.02f);
+    }
+    EXPECT_FALSE(traffic.knocked(0));
+    EXPECT_EQ(traffic.recycleCount(), 0);
+    EXPECT_GT(car.v, 2.0f);
+    EXPECT_LT(std::fabs(scene.CarPosition(0).x), 0.5f);
 }
 
 // Bad input: a negative count is refused, a huge one clamped to the pool; a template that

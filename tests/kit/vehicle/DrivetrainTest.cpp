@@ -35,7 +35,7 @@ TEST(Drivetrain, ShiftsUpAtTheRedlineAndDownBelowItsShare) {
         spin += 0.04f;
         const int before = d.gear();
         const float rpm = d.WheelRpm(spin, before);
-        d.UpdateGear(kStep, spin, 1.0f, false, spin * 0.33f);
+        d.UpdateGear(kStep, spin, spin, 1.0f, false, spin * 0.33f);
         if (d.gear() != before) {
             EXPECT_GE(rpm, g.upshiftFraction * e.redlineRpm) << "upshift from " << before;
             ups.push_back(d.gear());
@@ -45,7 +45,7 @@ TEST(Drivetrain, ShiftsUpAtTheRedlineAndDownBelowItsShare) {
     for (int i = 0; i < 12000 && spin > 0.0f; ++i) {
         spin = std::max(0.0f, spin - 0.02f);
         const int before = d.gear();
-        d.UpdateGear(kStep, spin, 1.0f, false, spin * 0.33f);
+        d.UpdateGear(kStep, spin, spin, 1.0f, false, spin * 0.33f);
         if (d.gear() != before) {
             if (before > 2) {
                 // Downshifts wait out their delay, so the lower gear may have dropped a little.
@@ -59,6 +59,19 @@ TEST(Drivetrain, ShiftsUpAtTheRedlineAndDownBelowItsShare) {
     EXPECT_EQ(downs, (std::vector<int>{5, 4, 3, 2, 1}));
 }
 
+// Wheels spinning at the redline while the car goes at half of that (a wheelspin, a drift): the
+// gear holds; once they roll again at the redline it shifts up.
+TEST(Drivetrain, HoldsItsGearWhileTheDrivenWheelsSpin) {
+    Drivetrain d;
+    const float redline = d.engineSetup().redlineRpm / kRpmPerRadPerSec / d.OverallRatio(1);
+    for (int i = 0; i < 200; ++i) {
+        d.UpdateGear(kStep, redline, 0.5f * redline, 1.0f, false, 5.0f);
+    }
+    EXPECT_EQ(d.gear(), 1);
+    d.UpdateGear(kStep, redline, redline, 1.0f, false, 10.0f);
+    EXPECT_EQ(d.gear(), 2);
+}
+
 TEST(Drivetrain, DoesNotHuntAtASteadySpeed) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> throttle(0.0f, 1.0f);
@@ -66,12 +79,12 @@ TEST(Drivetrain, DoesNotHuntAtASteadySpeed) {
     for (float spin = 10.0f; spin < 190.0f; spin += 15.0f) {
         Drivetrain d;
         for (int i = 0; i < 250; ++i) { // settle into a gear first
-            d.UpdateGear(kStep, spin, 0.5f, false, spin * 0.33f);
+            d.UpdateGear(kStep, spin, spin, 0.5f, false, spin * 0.33f);
         }
         int shifts = 0;
         int gear = d.gear();
         for (int i = 0; i < 1500; ++i) {
-            d.UpdateGear(kStep, spin, throttle(rng), false, spin * 0.33f);
+            d.UpdateGear(kStep, spin, spin, throttle(rng), false, spin * 0.33f);
             shifts += d.gear() != gear ? 1 : 0;
             gear = d.gear();
         }
@@ -111,14 +124,14 @@ TEST(Drivetrain, EngineBrakesOffThrottleAndTheLimiterCutsAtTheRedline) {
 
 TEST(Drivetrain, ReverseOnlyAtStandstillAndTheClutchOpensForEveryShift) {
     Drivetrain d;
-    d.UpdateGear(kStep, 30.0f, 0.0f, true, 10.0f);
+    d.UpdateGear(kStep, 30.0f, 30.0f, 0.0f, true, 10.0f);
     EXPECT_EQ(d.gear(), 1) << "no reverse while rolling forward";
-    d.UpdateGear(kStep, 0.0f, 0.0f, true, 0.0f);
+    d.UpdateGear(kStep, 0.0f, 0.0f, 0.0f, true, 0.0f);
     EXPECT_EQ(d.gear(), -1);
     EXPECT_TRUE(d.shifting());
     EXPECT_EQ(d.Drive(kStep, 0.0f, 1.0f).wheelTorque, 0.0f) << "clutch open while shifting";
     for (int i = 0; i < 10; ++i) {
-        d.UpdateGear(kStep, 0.0f, 1.0f, true, 0.0f);
+        d.UpdateGear(kStep, 0.0f, 0.0f, 1.0f, true, 0.0f);
     }
     EXPECT_FALSE(d.shifting());
     EXPECT_LT(d.Drive(kStep, 0.0f, 1.0f).wheelTorque, 0.0f) << "reverse drives backwards";
