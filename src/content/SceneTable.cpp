@@ -44,6 +44,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildFreeRide(parts);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
+        driving::BuildVehicleUi(parts);
         levels::BuildParkingLevels(parts);
     });
     scenes.Register(kGarageScene, "Shop", garage::BuildGarageScene);
@@ -57,6 +58,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildRankedRun(parts, false);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
+        driving::BuildVehicleUi(parts);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [pass](engine::Engine& e) {
         BuildStub(e, "PassWinter", true);
@@ -65,6 +67,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildRankedRun(parts, true);
         driving::BuildDrivingRig(parts);
         driving::BuildPauseMenu(parts);
+        driving::BuildVehicleUi(parts);
     });
 }
 

@@ -55,11 +55,20 @@ bool GamepadReader::Handle(const SDL_Event& event) {
 
 void GamepadReader::Refresh() {
     engine::Gamepad strongest;
-    for (const auto& [id, pad] : pads_) {
-        const float steer = Travel(pad, SDL_CONTROLLER_AXIS_LEFTX);
-        if (std::abs(steer) > std::abs(strongest.steer)) {
-            strongest.steer = steer;
+    // The sticks' other axes, for the on-screen controls; SDL counts a stick's y downward.
+    float leftY = 0.0f;
+    float rightX = 0.0f;
+    float rightY = 0.0f;
+    const auto stronger = [](float& held, float travel) {
+        if (std::abs(travel) > std::abs(held)) {
+            held = travel;
         }
+    };
+    for (const auto& [id, pad] : pads_) {
+        stronger(leftY, -Travel(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        stronger(rightX, Travel(pad, SDL_CONTROLLER_AXIS_RIGHTX));
+        stronger(rightY, -Travel(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+        stronger(strongest.steer, Travel(pad, SDL_CONTROLLER_AXIS_LEFTX));
         strongest.throttle =
             std::max(strongest.throttle, Travel(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         strongest.brake = std::max(strongest.brake, Travel(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
@@ -71,6 +80,9 @@ void GamepadReader::Refresh() {
     input_.SetAxis(engine::Gamepad::kThrottleAxis, strongest.throttle);
     input_.SetAxis(engine::Gamepad::kBrakeAxis, strongest.brake);
     input_.SetAxis(engine::Gamepad::kHandbrakeAxis, strongest.handbrake ? 1.0f : 0.0f);
+    input_.SetAxis(engine::Gamepad::kLeftStickY, leftY);
+    input_.SetAxis(engine::Gamepad::kRightStickX, rightX);
+    input_.SetAxis(engine::Gamepad::kRightStickY, rightY);
 }
 
 void GamepadReader::Release() {
@@ -78,8 +90,10 @@ void GamepadReader::Release() {
     if (pads_.empty()) {
         return;
     }
-    for (std::string_view axis : {engine::Gamepad::kSteerAxis, engine::Gamepad::kThrottleAxis,
-                                  engine::Gamepad::kBrakeAxis, engine::Gamepad::kHandbrakeAxis}) {
+    for (std::string_view axis :
+         {engine::Gamepad::kSteerAxis, engine::Gamepad::kThrottleAxis, engine::Gamepad::kBrakeAxis,
+          engine::Gamepad::kHandbrakeAxis, engine::Gamepad::kLeftStickY,
+          engine::Gamepad::kRightStickX, engine::Gamepad::kRightStickY}) {
         input_.SetAxis(axis, 0.0f);
     }
 }

@@ -98,6 +98,11 @@ void DrawImage(const engine::Image& image, const Box& box, float alpha, const Sh
                               ToImGui(Shaded(theme::kText, shade), alpha), accent, list);
             return;
         }
+        if (sprite == theme::kJoystickRing || sprite == theme::kTouchPad) {
+            // The joystick's ring and the touch pad are their own faces, pressed or not.
+            DrawIcon(sprite, box.min, box.max, tint, accent, list);
+            return;
+        }
         if (widget) {
             // An icon on a button: the face as any button's, the icon inside it.
             list.AddRectFilled(box.min, box.max, ToImGui(Shaded(theme::kButton, shade), alpha),
@@ -405,6 +410,10 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, const ScreenMappin
                              speed ? theme::kSpeedScale : theme::kRevScale, *font,
                              alpha * shade.alpha, list);
                 }
+                continue;
+            }
+            if (image->sprite() == theme::kRevBar) {
+                DrawRevBar(box.min, box.max, image->fillAmount(), alpha * shade.alpha, list);
                 continue;
             }
             DrawImage(*image, box, alpha, shade, widget, list);

@@ -15,6 +15,11 @@ struct Gamepad {
     static constexpr std::string_view kThrottleAxis = "pad-throttle";   ///< 0 .. 1
     static constexpr std::string_view kBrakeAxis = "pad-brake";         ///< 0 .. 1
     static constexpr std::string_view kHandbrakeAxis = "pad-handbrake"; ///< a button: 1 held, 0 not
+    /// The sticks as the on-screen controls read them (the left stick across is the steering
+    /// above): -1 .. 1, up and right positive.
+    static constexpr std::string_view kLeftStickY = "pad-left-y";
+    static constexpr std::string_view kRightStickX = "pad-right-x";
+    static constexpr std::string_view kRightStickY = "pad-right-y";
     /// Travel that reads as none: a stick at rest never quite centres, a trigger never quite
     /// returns.
     static constexpr float kDeadZone = 0.15f;

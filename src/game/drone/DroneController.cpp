@@ -1,0 +1,217 @@
+#include "game/drone/DroneController.h"
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "kit/camera/VirtualCamera.h"
+#include "kit/input/InputAxes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kBodyMass = 0.1f;
+constexpr float kBodyDrag = 10.0f;
+// A sweep stops this far short of what it meets, so the next step starts clear of it.
+constexpr float kSkin = 0.02f;
+// Height steps of the search for a free spot.
+constexpr float kSearchStep = 0.25f;
+
+float Finite(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+float Held(float component, float limit) {
+    return std::abs(component) > limit ? std::copysign(limit, component) : component;
+}
+
+bool IsEmpty(const engine::Bounds& box) {
+    return !(box.max.x > box.min.x && box.max.y > box.min.y && box.max.z > box.min.z);
+}
+
+} // namespace
+
+engine::Vector3 DroneController::LimitPerAxis(engine::Vector3 velocity, float limit) {
+    const float top = std::isfinite(limit) ? std::abs(limit) : 0.0f;
+    velocity.x = Held(Finite(velocity.x), top);
+    velocity.z = Held(Finite(velocity.z), top);
+    velocity.y = Held(Finite(velocity.y), top);
+    return velocity;
+}
+
+void DroneController::ChangeFOV(float fov) {
+    virtualCamera->lens.fieldOfView = fov;
+}
+
+void DroneController::ChangeRotation(float x) {
+    virtualCamera->lens.dutch = x;
+}
+
+void DroneController::TargetLook(engine::Transform* target) {
+    virtualCamera->lookAt = target;
+}
+
+void DroneController::ClearTarget() {
+    const engine::Vector3 angles = virtualCamera->transform().localEulerAngles();
+    rotX = angles.y;
+    rotY = angles.x;
+    rotTarget->SetLocalRotation(engine::Quaternion::Euler(rotY, rotX, 0.0f));
+    virtualCamera->lookAt = lookTarget;
+}
+
+void DroneController::Awake() {
+    engine::Rigidbody* rb = body.Get();
+    if (rb == nullptr) {
+        log().Error(gameObject().name() + ": the drone has no body to fly");
+        return;
+    }
+    rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    rb->SetUseGravity(false);
+    rb->SetMass(kBodyMass);
+    rb->SetDrag(kBodyDrag);
+}
+
+void DroneController::Start() {
+    if (!IsEmpty(worldBounds)) {
+        return;
+    }
+    bool any = false;
+    engine::Bounds world;
+    for (const engine::Collider* collider : engine().FindObjectsOfType<engine::Collider>()) {
+        if (collider->isTrigger() || collider->attachedRigidbody() != nullptr) {
+            continue;
+        }
+        const engine::Bounds b = collider->bounds();
+        if (!any) {
+            world = b;
+            any = true;
+            continue;
+        }
+        world.min = {std::min(world.min.x, b.min.x), std::min(world.min.y, b.min.y),
+                     std::min(world.min.z, b.min.z)};
+        world.max = {std::max(world.max.x, b.max.x), std::max(world.max.y, b.max.y),
+                     std::max(world.max.z, b.max.z)};
+    }
+    if (any) {
+        world.max.y += kCeiling;
+        worldBounds = world;
+    }
+}
+
+void DroneController::Update() {
+    engine::Engine& e = engine();
+    const float h = kit::input::InputAxes::GetAxis(e, "Horizontal");
+    const float v = kit::input::InputAxes::GetAxis(e, "Vertical");
+    const float dt = e.time().deltaTime();
+    rotX += kit::input::InputAxes::GetAxis(e, "WW") * sensitivity * dt;
+    rotY -= kit::input::InputAxes::GetAxis(e, "SS") * sensitivity * dt;
+    // A look rate that is no number would leave the view lost for good.
+    rotX = std::isfinite(rotX) ? std::fmod(rotX, 360.0f) : 0.0f;
+    rotY = std::isfinite(rotY) ? std::fmod(rotY, 360.0f) : 0.0f;
+    if (engine::Transform* turned = rotTarget.Get()) {
+        turned->SetLocalRotation(engine::Quaternion::Euler(rotY, rotX, 0.0f));
+    }
+    const engine::Camera* view = mainCamera.Get();
+    if (view == nullptr) {
+        view = engine::Camera::Main(e);
+    }
+    const engine::Quaternion facing =
+        view != nullptr ? view->transform().rotation() : transform().rotation();
+    direction = facing * engine::Vector3{h, 0.0f, v};
+}
+
+void DroneController::FixedUpdate() {
+    engine::Rigidbody* rb = body.Get();
+    if (rb == nullptr) {
+        return;
+    }
+    const float step = engine().time().deltaTime();
+    const engine::Vector3 d = direction.Normalized();
+    // The driving force over this step, taken into the velocity here so that the limit holds
+    // for the velocity the step moves with (a force left to the step would add a whole step's
+    // worth past it).
+    const engine::Vector3 force = d * Finite(speed) * Finite(acceleration);
+    engine::Vector3 velocity = rb->velocity() + force / rb->mass() * step;
+    velocity = LimitPerAxis(velocity, speed);
+
+    engine::Vector3 position = rb->position();
+    if (!IsEmpty(worldBounds)) {
+        // Out of the world it stops at the edge: the way out is closed, sliding along it is not.
+        const engine::Vector3 low = worldBounds.min + engine::Vector3::One * clearance;
+        const engine::Vector3 high = worldBounds.max - engine::Vector3::One * clearance;
+        const engine::Vector3 held{std::clamp(position.x, low.x, std::max(low.x, high.x)),
+                                   std::clamp(position.y, low.y, std::max(low.y, high.y)),
+                                   std::clamp(position.z, low.z, std::max(low.z, high.z))};
+        const auto close = [](float at, float lo, float hi, float& v) {
+            if ((at <= lo && v < 0.0f) || (at >= hi && v > 0.0f)) {
+                v = 0.0f;
+            }
+        };
+        close(held.x, low.x, high.x, velocity.x);
+        close(held.y, low.y, high.y, velocity.y);
+        close(held.z, low.z, high.z, velocity.z);
+        if (!(held == position)) {
+            rb->SetPosition(held);
+            position = held;
+        }
+    }
+    rb->SetVelocity(GuardedVelocity(position, velocity, step));
+}
+
+engine::Vector3 DroneController::GuardedVelocity(const engine::Vector3& position,
+                                                 engine::Vector3 velocity, float step) const {
+    const engine::PhysicsWorld& world = engine().physics();
+    // A few passes: the first surface may turn the motion onto a second one (a corner).
+    for (int pass = 0; pass < 3; ++pass) {
+        const float travel = velocity.Magnitude() * step;
+        if (!(travel > 1e-6f)) {
+            break;
+        }
+        engine::RaycastHit hit;
+        if (!world.SphereCast(position, clearance, velocity, hit, travel + kSkin,
+                              engine::PhysicsWorld::kDefaultRaycastLayers,
+                              engine::QueryTriggerInteraction::Ignore) ||
+            (hit.rigidbody != nullptr && hit.rigidbody == body.Get())) {
+            break;
+        }
+        // Only the part of the motion into the surface is cut, to what reaches it.
+        const float into = -engine::Vector3::Dot(velocity, hit.normal);
+        const float allowed = std::max(hit.distance - kSkin, 0.0f) / step;
+        if (into <= allowed) {
+            break;
+        }
+        velocity += hit.normal * (into - allowed);
+    }
+    return velocity;
+}
+
+bool DroneController::Overlaps(const engine::Vector3& centre) const {
+    for (const engine::Collider* collider : engine().physics().OverlapSphere(
+             centre, clearance, engine::PhysicsWorld::kDefaultRaycastLayers,
+             engine::QueryTriggerInteraction::Ignore)) {
+        if (collider->attachedRigidbody() == nullptr ||
+            collider->attachedRigidbody() != body.Get()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+engine::Vector3 DroneController::FreeSpotAbove(const engine::Vector3& wanted) const {
+    const engine::Vector3 start{Finite(wanted.x), Finite(wanted.y), Finite(wanted.z)};
+    for (float up = 0.0f; up <= kSearchHeight; up += kSearchStep) {
+        const engine::Vector3 spot = start + engine::Vector3::Up * up;
+        if (!Overlaps(spot)) {
+            return spot;
+        }
+    }
+    return start + engine::Vector3::Up * kSearchHeight;
+}
