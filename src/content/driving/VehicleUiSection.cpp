@@ -80,10 +80,10 @@ engine::Slider* SettingRow(DrivingParts& parts, engine::Transform* panel, const 
                            Caption caption, float y, float min, float max, float value) {
     engine::GameObject* label =
         ui::TranslatedLabel(parts.engine, panel, std::string(name) + "Caption", caption.russian,
-                            caption.english, parts.texts, {{-150.0f, y}, {190.0f, 60.0f}});
+                            caption.english, parts.texts, {{-150.0f, y}, {190.0f, 48.0f}});
     StyleSmall(*label);
     return ui::Slider(parts.engine, panel, name, min, max, false, value,
-                      {{95.0f, y}, {280.0f, 50.0f}});
+                      {{95.0f, y}, {280.0f, 44.0f}});
 }
 
 // A drone toggle: its icon, its state lamp in the corner and its caption under it.
@@ -165,7 +165,7 @@ game::SliderNew* HoldSlider(DrivingParts& parts, engine::Transform* parent, cons
 engine::GameObject* BuildDoorPanel(DrivingParts& parts, engine::Transform* holder,
                                    game::CarUiManager& manager) {
     engine::Image* panel = ui::Picture(parts.engine, holder, "DoorPanel",
-                                       {{430.0f, -450.0f}, {320.0f, 280.0f}, {0.0f, 1.0f}});
+                                       {{-430.0f, -450.0f}, {320.0f, 280.0f}, {1.0f, 1.0f}});
     panel->SetColor(theme::kPanel);
     struct Door {
         Caption caption;
@@ -208,18 +208,18 @@ void BuildDronePanel(DrivingParts& parts, engine::Transform* holder, game::CarUi
 
     // ---- Settings ----
     engine::Image* settings =
-        ui::Picture(engine, area, "Settings", {{-290.0f, -370.0f}, {520.0f, 500.0f}, {1.0f, 1.0f}});
+        ui::Picture(engine, area, "Settings", {{290.0f, 595.0f}, {520.0f, 330.0f}, {0.0f, 0.0f}});
     settings->SetColor(theme::kPanel);
     engine::Transform* rows = &settings->transform();
     manager.rotSlider =
-        SettingRow(parts, rows, "Roll", {"Наклон", "Roll"}, 190.0f, -45.0f, 45.0f, 0.0f);
+        SettingRow(parts, rows, "Roll", {"Наклон", "Roll"}, 130.0f, -45.0f, 45.0f, 0.0f);
     manager.fovSlider =
-        SettingRow(parts, rows, "Fov", {"Обзор", "View"}, 110.0f, 20.0f, 100.0f, 60.0f);
+        SettingRow(parts, rows, "Fov", {"Обзор", "View"}, 78.0f, 20.0f, 100.0f, 60.0f);
     manager.speedSlider =
-        SettingRow(parts, rows, "Speed", {"Скорость", "Speed"}, 30.0f, 1.0f, 20.0f, 5.0f);
+        SettingRow(parts, rows, "Speed", {"Скорость", "Speed"}, 26.0f, 1.0f, 20.0f, 5.0f);
     manager.ChangeSliderSpeed =
-        SettingRow(parts, rows, "FineSpeed", {"Медленно", "Slow speed"}, -50.0f, 0.2f, 5.0f, 1.0f);
-    manager.sensSlider = SettingRow(parts, rows, "Sensitivity", {"Чувствит.", "Look rate"}, -130.0f,
+        SettingRow(parts, rows, "FineSpeed", {"Медленно", "Slow speed"}, -26.0f, 0.2f, 5.0f, 1.0f);
+    manager.sensSlider = SettingRow(parts, rows, "Sensitivity", {"Чувствит.", "Look rate"}, -78.0f,
                                     1.0f, 20.0f, 6.0f);
     OnSlide(manager.rotSlider.Get(), &manager,
             [](game::CarUiManager& m, float v) { m.ChangeRotation(v); });
@@ -237,12 +237,12 @@ void BuildDronePanel(DrivingParts& parts, engine::Transform* holder, game::CarUi
     OnSlide(manager.sensSlider.Get(), &manager,
             [](game::CarUiManager& m, float v) { m.ChangeSens(v); });
     engine::Button* reset = ui::CaptionedButton(parts, rows, "Reset", "Сбросить", "Reset",
-                                                {{0.0f, -205.0f}, {300.0f, 62.0f}});
+                                                {{0.0f, -132.0f}, {300.0f, 50.0f}});
     ui::OnClick(reset, &manager, &game::CarUiManager::ResetSliderValue);
 
     // ---- Toggles ----
     engine::GameObject* toggles =
-        ui::Panel(engine, area, "Toggles", {{-230.0f, -800.0f}, {400.0f, 110.0f}, {1.0f, 1.0f}});
+        ui::Panel(engine, area, "Toggles", {{-230.0f, 280.0f}, {400.0f, 110.0f}, {1.0f, 0.0f}});
     engine::Image* lookState = nullptr;
     engine::Image* carState = nullptr;
     engine::Image* shakeState = nullptr;
@@ -258,9 +258,8 @@ void BuildDronePanel(DrivingParts& parts, engine::Transform* holder, game::CarUi
     manager.lookCarImage = lookState;
     manager.carInputImage = carState;
     manager.droneSpeedImage = shakeState;
-    engine::Button* hide =
-        ui::CaptionedButton(parts, area, "HidePanels", "Скрыть", "Hide",
-                            {{-525.0f, -800.0f}, {130.0f, 110.0f}, {1.0f, 1.0f}});
+    engine::Button* hide = ui::CaptionedButton(parts, area, "HidePanels", "Скрыть", "Hide",
+                                               {{-525.0f, 280.0f}, {130.0f, 110.0f}, {1.0f, 0.0f}});
     StyleSmall(hide->gameObject());
     ui::OnClick(hide, &manager, &game::CarUiManager::HideCanvas);
     manager.offPanelsDrone = {&GroupOn(settings->gameObject()), &GroupOn(*toggles)};
@@ -280,14 +279,14 @@ void BuildDronePanel(DrivingParts& parts, engine::Transform* holder, game::CarUi
     manager.droneJoystick = &ring->gameObject();
 
     game::SliderNew* height = HoldSlider(parts, area, "Height", {"Высота", "Height"},
-                                         {{480.0f, 230.0f}, {90.0f, 340.0f}, {0.0f, 0.0f}});
+                                         {{470.0f, 230.0f}, {90.0f, 340.0f}, {0.0f, 0.0f}});
     height->minValue = -1.0f;
     height->maxValue = 1.0f;
     height->endRevert = true;
     // A push of velocity each physics step, as the height it changes is the body's.
     height->isFixedUpdate = true;
     game::SliderNew* zoom = HoldSlider(parts, area, "Zoom", {"Обзор", "Zoom"},
-                                       {{-110.0f, 230.0f}, {90.0f, 340.0f}, {1.0f, 0.0f}});
+                                       {{595.0f, 230.0f}, {90.0f, 340.0f}, {0.0f, 0.0f}});
     zoom->minValue = 20.0f;
     zoom->maxValue = 100.0f;
     zoom->value = 60.0f;
@@ -346,13 +345,13 @@ void BuildVehicleUi(DrivingParts& parts) {
     // ---- The menu: the drone and the doors ----
     engine::Button* menuButton =
         ui::CaptionedButton(parts, &holder->transform(), "MenuButton", "Меню", "Menu",
-                            {{140.0f, -160.0f}, {240.0f, 80.0f}, {0.0f, 1.0f}});
+                            {{-140.0f, -160.0f}, {240.0f, 80.0f}, {1.0f, 1.0f}});
     ui::OnClick(menuButton, menus, &game::SliderMenuAnimation::ShowHideMenu);
     engine::Image* menu = ui::Picture(engine, &holder->transform(), "Menu",
-                                      {{430.0f, -210.0f}, {300.0f, 180.0f}, {0.0f, 1.0f}});
+                                      {{-430.0f, -210.0f}, {300.0f, 180.0f}, {1.0f, 1.0f}});
     menu->SetColor(theme::kPanel);
     menu->gameObject().AddComponent<engine::Animator>();
-    menu->gameObject().AddComponent<ui::AnimatedPanel>()->hiddenOffset = {-300.0f, 0.0f};
+    menu->gameObject().AddComponent<ui::AnimatedPanel>()->hiddenOffset = {300.0f, 0.0f};
     engine::Button* droneButton =
         ui::IconButton(parts, &menu->transform(), "Drone", theme::kDroneIcon, "Дрон", "Drone",
                        {{0.0f, 42.0f}, {270.0f, 72.0f}});
