@@ -67,19 +67,15 @@ void DroneController::ClearTarget() {
     virtualCamera->lookAt = lookTarget;
 }
 
-void DroneController::Awake() {
-    engine::Rigidbody* rb = body.Get();
-    if (rb == nullptr) {
-        log().Error(gameObject().name() + ": the drone has no body to fly");
-        return;
-    }
-    rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-    rb->SetUseGravity(false);
-    rb->SetMass(kBodyMass);
-    rb->SetDrag(kBodyDrag);
-}
-
 void DroneController::Start() {
+    if (engine::Rigidbody* rb = body.Get()) {
+        rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+        rb->SetUseGravity(false);
+        rb->SetMass(kBodyMass);
+        rb->SetDrag(kBodyDrag);
+    } else {
+        log().Error(gameObject().name() + ": the drone has no body to fly");
+    }
     if (!IsEmpty(worldBounds)) {
         return;
     }

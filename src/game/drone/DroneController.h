@@ -74,7 +74,7 @@ public:
     /// z, y.
     static engine::Vector3 LimitPerAxis(engine::Vector3 velocity, float limit);
 
-    void Awake() override;
+    /// Sets up the body (rotation frozen, no gravity, 0.1 kg, a drag of 10) and the world's box.
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
