@@ -95,9 +95,19 @@ void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder) {
         });
     engine::Button* close =
         ui::CaptionedButton(parts, area, "Close", "Закрыть", "Close",
-                            {{-140.0f, -160.0f}, {240.0f, 80.0f}, {1.0f, 1.0f}});
-    close->onClick.AddListener(engine::Ref<engine::Object>(close),
-                               [&engine] { Tarvix::Drone::DroneManager::Disable(engine); });
+                            {{-140.0f, -260.0f}, {240.0f, 80.0f}, {1.0f, 1.0f}});
+    // While the module flies, the car's own controls make way for its controls.
+    const auto carControls = [canvas = parts.canvas](bool shown) {
+        for (const char* name : {"Pedals", "VehicleUi"}) {
+            if (engine::Transform* own = canvas->Find(name)) {
+                own->gameObject().SetActive(shown);
+            }
+        }
+    };
+    close->onClick.AddListener(engine::Ref<engine::Object>(close), [&engine, carControls] {
+        Tarvix::Drone::DroneManager::Disable(engine);
+        carControls(true);
+    });
     controls->SetActive(false);
     manager->_canvas = controls;
 
@@ -105,12 +115,13 @@ void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder) {
         ui::CaptionedButton(parts, parts.canvas, "Quadcopter", "Квадрокоптер", "Quadcopter",
                             {{400.0f, -60.0f}, {240.0f, 80.0f}, {0.0f, 1.0f}});
     // The engine owns the button and so outlives this listener.
-    open->onClick.AddListener(engine::Ref<engine::Object>(open), [&engine] {
+    open->onClick.AddListener(engine::Ref<engine::Object>(open), [&engine, carControls] {
         const kit::vehicle::VehicleController* car =
             kit::vehicle::VehicleController::Active(engine);
         const engine::Vector3 at =
             car != nullptr ? car->transform().position() : engine::Vector3::Zero;
         Tarvix::Drone::DroneManager::Enable(engine, at + engine::Vector3::Up * kStartHeight);
+        carControls(false);
     });
     parts.hud.push_back(&open->gameObject());
 }

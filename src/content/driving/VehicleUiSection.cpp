@@ -90,17 +90,17 @@ engine::Slider* SettingRow(DrivingParts& parts, engine::Transform* panel, const 
 engine::Button* ToggleButton(DrivingParts& parts, engine::Transform* panel, const char* name,
                              std::string_view icon, Caption caption, float x,
                              engine::Image*& state) {
-    engine::Button* button = ui::Button(parts.engine, panel, name, {{x, 0.0f}, {120.0f, 110.0f}});
-    ui::Icon(parts.engine, &button->transform(), icon, {{0.0f, 14.0f}, {56.0f, 56.0f}});
+    engine::Button* button = ui::Button(parts.engine, panel, name, {{x, 0.0f}, {150.0f, 130.0f}});
+    ui::Icon(parts.engine, &button->transform(), icon, {{0.0f, 28.0f}, {52.0f, 52.0f}});
     state =
-        ui::Picture(parts.engine, &button->transform(), "State", {{40.0f, 36.0f}, {28.0f, 28.0f}});
+        ui::Picture(parts.engine, &button->transform(), "State", {{54.0f, 44.0f}, {28.0f, 28.0f}});
     state->SetSprite(std::string(theme::kToggleOff));
     state->SetColor(theme::kText);
     state->SetRaycastTarget(false);
     engine::GameObject* label =
         ui::TranslatedLabel(parts.engine, &button->transform(), "Caption", caption.russian,
-                            caption.english, parts.texts, {{0.0f, -36.0f}, {116.0f, 30.0f}});
-    ui::StyleText(*label, 20, theme::kText);
+                            caption.english, parts.texts, {{0.0f, -32.0f}, {146.0f, 60.0f}});
+    ui::StyleText(*label, 22, theme::kText);
     return button;
 }
 
@@ -242,24 +242,25 @@ void BuildDronePanel(DrivingParts& parts, engine::Transform* holder, game::CarUi
 
     // ---- Toggles ----
     engine::GameObject* toggles =
-        ui::Panel(engine, area, "Toggles", {{-230.0f, 280.0f}, {400.0f, 110.0f}, {1.0f, 0.0f}});
+        ui::Panel(engine, area, "Toggles", {{790.0f, -185.0f}, {480.0f, 130.0f}, {0.0f, 1.0f}});
     engine::Image* lookState = nullptr;
     engine::Image* carState = nullptr;
     engine::Image* shakeState = nullptr;
     ui::OnClick(ToggleButton(parts, &toggles->transform(), "LookCar", theme::kDroneIcon,
-                             {"На машину", "Look at car"}, -135.0f, lookState),
+                             {"На машину", "Look at car"}, -160.0f, lookState),
                 &manager, &game::CarUiManager::LookTarget);
     ui::OnClick(ToggleButton(parts, &toggles->transform(), "CarInput", theme::kSteeringWheel,
                              {"Вести машину", "Drive car"}, 0.0f, carState),
                 &manager, &game::CarUiManager::OnCarInput);
     ui::OnClick(ToggleButton(parts, &toggles->transform(), "Shake", theme::kTilt,
-                             {"Тряска", "Shake"}, 135.0f, shakeState),
+                             {"Тряска", "Shake"}, 160.0f, shakeState),
                 &manager, &game::CarUiManager::ChangeSpeedDrone);
     manager.lookCarImage = lookState;
     manager.carInputImage = carState;
     manager.droneSpeedImage = shakeState;
-    engine::Button* hide = ui::CaptionedButton(parts, area, "HidePanels", "Скрыть", "Hide",
-                                               {{-525.0f, 280.0f}, {130.0f, 110.0f}, {1.0f, 0.0f}});
+    engine::Button* hide =
+        ui::CaptionedButton(parts, area, "HidePanels", "Скрыть", "Hide",
+                            {{1110.0f, -185.0f}, {130.0f, 130.0f}, {0.0f, 1.0f}});
     StyleSmall(hide->gameObject());
     ui::OnClick(hide, &manager, &game::CarUiManager::HideCanvas);
     manager.offPanelsDrone = {&GroupOn(settings->gameObject()), &GroupOn(*toggles)};
