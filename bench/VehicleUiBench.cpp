@@ -1,6 +1,6 @@
 // The drone's physics step and the driving HUD's frame step, each beside the bare work under
-// it: the sweep the drone's step makes through the same world, and as many empty frame steps
-// as the HUD's components take.
+// it: the queries the drone's step makes in the same world, and as many empty frame steps as
+// the HUD's components take.
 
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
@@ -40,7 +40,8 @@ engine::Engine::Settings Quiet() {
 
 // A street of 400 buildings, 10 m apart on either side, and the drone flying down it.
 struct DroneWorld {
-    DroneWorld() : engine(Quiet()) {
+    /// `atWall`: the drone 5 cm from a building's face, flying into it; otherwise mid-street.
+    explicit DroneWorld(bool atWall = false) : engine(Quiet()) {
         for (int i = 0; i < 200; ++i) {
             for (const float side : {-8.0f, 8.0f}) {
                 engine::GameObject* building = engine.CreateObject("Building");
@@ -51,7 +52,7 @@ struct DroneWorld {
         }
         engine::GameObject* object = engine.CreateObject("Drone");
         object->SetLayer(engine::PhysicsWorld::kIgnoreRaycastLayer);
-        object->transform().SetPosition({0.0f, 2.0f, 0.0f});
+        object->transform().SetPosition({atWall ? 4.6f : 0.0f, 2.0f, 0.0f});
         body = object->AddComponent<engine::Rigidbody>();
         object->AddComponent<engine::SphereCollider>()->SetRadius(0.35f);
         drone = object->AddComponent<DroneController>();
@@ -59,10 +60,14 @@ struct DroneWorld {
         drone->virtualCamera = engine.CreateObject("View", &object->transform())
                                    ->AddComponent<kit::camera::VirtualCamera>();
         drone->speed = 5.0f;
-        // Across the street, so the sweep meets a wall within reach every step.
+        // A second of frames: the drone starts, and the broadphase settles its static tree.
+        for (int i = 0; i < 60; ++i) {
+            engine.RunFrame();
+        }
+        // Across the street at full speed (the frames' look step would clear the direction).
         drone->direction = engine::Vector3{1.0f, 0.0f, 1.0f};
-        engine.RunFrame();
-        engine.RunFrame();
+        body->SetVelocity({5.0f, 0.0f, 5.0f});
+        body->SetPosition({atWall ? 4.6f : 0.0f, 2.0f, 0.0f});
     }
 
     engine::Engine engine;
@@ -71,26 +76,39 @@ struct DroneWorld {
 };
 
 void DronePhysicsStep(benchmark::State& state) {
-    DroneWorld world;
+    DroneWorld world(state.range(0) != 0);
     for (auto _ : state) {
         world.drone->FixedUpdate();
         benchmark::DoNotOptimize(world.body->velocity());
     }
+    state.counters["speed"] = static_cast<double>(world.body->velocity().Magnitude());
 }
-BENCHMARK(DronePhysicsStep);
+// Arg 0: in the open street (one overlap query finds nothing near); 1: flying into a wall.
+BENCHMARK(DronePhysicsStep)->Arg(0)->Arg(1);
 
-// What the step's sweep costs alone: one sphere cast the length of a step through that world.
-void DroneStepBaselineSphereCast(benchmark::State& state) {
+// The queries under the step: the overlap test of the motion's reach, and one of its rays.
+void DroneStepBaselineOverlap(benchmark::State& state) {
+    DroneWorld world;
+    const engine::PhysicsWorld& physics = world.engine.physics();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(physics.OverlapSphere(world.body->position(), 0.45f,
+                                                       engine::PhysicsWorld::kDefaultRaycastLayers,
+                                                       engine::QueryTriggerInteraction::Ignore));
+    }
+}
+BENCHMARK(DroneStepBaselineOverlap);
+
+void DroneStepBaselineRaycast(benchmark::State& state) {
     DroneWorld world;
     const engine::PhysicsWorld& physics = world.engine.physics();
     for (auto _ : state) {
         engine::RaycastHit hit;
-        benchmark::DoNotOptimize(physics.SphereCast(
-            world.body->position(), 0.35f, {5.0f, 0.0f, 5.0f}, hit, 0.16f,
-            engine::PhysicsWorld::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore));
+        benchmark::DoNotOptimize(physics.Raycast(world.body->position(), {1.0f, 0.0f, 1.0f}, hit,
+                                                 0.5f, engine::PhysicsWorld::kDefaultRaycastLayers,
+                                                 engine::QueryTriggerInteraction::Ignore));
     }
 }
-BENCHMARK(DroneStepBaselineSphereCast);
+BENCHMARK(DroneStepBaselineRaycast);
 
 // The driving HUD's components that step every frame while a car drives with the drone out:
 // the two needles and the rev bar, the joystick, the touch pad, a held hold slider, and the

@@ -50,7 +50,7 @@ struct Caption {
 
 // Where the drone's camera films from, behind and above the drone in its own view, so that the
 // player sees what is flown.
-constexpr engine::Vector3 kDroneViewOffset{0.0f, 0.45f, -1.5f};
+constexpr engine::Vector3 kDroneViewOffset{0.0f, 0.18f, -1.4f};
 // Above the chase camera and any other rig camera of the scene.
 constexpr int kDronePriority = 20;
 

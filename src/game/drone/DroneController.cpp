@@ -164,34 +164,59 @@ void DroneController::FixedUpdate() {
 
 engine::Vector3 DroneController::GuardedVelocity(const engine::Vector3& position,
                                                  engine::Vector3 velocity, float step) const {
+    const float speedNow = velocity.Magnitude();
+    const float travel = speedNow * step;
+    if (!(travel > 1e-6f)) {
+        return velocity;
+    }
+    const engine::Vector3 ahead = velocity / speedNow;
+    // Nothing within reach of this step's motion: the usual case costs one query.
+    if (!Overlaps(position + ahead * (0.5f * travel), clearance + 0.5f * travel + kSkin)) {
+        return velocity;
+    }
+    // Rays along the motion from the sphere's centre and from four points near its rim: much
+    // cheaper than sweeping the sphere, and what they miss (an edge grazed between two rim rays,
+    // a second wall in a corner) the contacts of the step push back. A rim ray starts this far
+    // behind the part of the sphere ahead of it.
+    constexpr float kRim = 0.9f;
+    const float rimDepth = clearance * std::sqrt(1.0f - kRim * kRim);
+    engine::Vector3 side = engine::Vector3::Cross(engine::Vector3::Up, ahead);
+    side = side.SqrMagnitude() < 1e-6f ? engine::Vector3::Right : side.Normalized();
+    const engine::Vector3 lift = engine::Vector3::Cross(ahead, side);
+    const struct {
+        engine::Vector3 offset;
+        float depth;
+    } rays[] = {
+        {engine::Vector3::Zero, clearance},     {side * (kRim * clearance), rimDepth},
+        {side * (-kRim * clearance), rimDepth}, {lift * (kRim * clearance), rimDepth},
+        {lift * (-kRim * clearance), rimDepth},
+    };
     const engine::PhysicsWorld& world = engine().physics();
-    // A few passes: the first surface may turn the motion onto a second one (a corner).
-    for (int pass = 0; pass < 3; ++pass) {
-        const float travel = velocity.Magnitude() * step;
-        if (!(travel > 1e-6f)) {
-            break;
-        }
+    float room = travel;
+    engine::Vector3 normal;
+    for (const auto& ray : rays) {
         engine::RaycastHit hit;
-        if (!world.SphereCast(position, clearance, velocity, hit, travel + kSkin,
-                              engine::PhysicsWorld::kDefaultRaycastLayers,
-                              engine::QueryTriggerInteraction::Ignore) ||
-            (hit.rigidbody != nullptr && hit.rigidbody == body.Get())) {
-            break;
+        if (world.Raycast(position + ray.offset, ahead, hit, travel + ray.depth + kSkin,
+                          engine::PhysicsWorld::kDefaultRaycastLayers,
+                          engine::QueryTriggerInteraction::Ignore) &&
+            !(hit.rigidbody != nullptr && hit.rigidbody == body.Get()) &&
+            hit.distance - ray.depth - kSkin < room) {
+            room = std::max(hit.distance - ray.depth - kSkin, 0.0f);
+            normal = hit.normal;
         }
-        // Only the part of the motion into the surface is cut, to what reaches it.
-        const float into = -engine::Vector3::Dot(velocity, hit.normal);
-        const float allowed = std::max(hit.distance - kSkin, 0.0f) / step;
-        if (into <= allowed) {
-            break;
-        }
-        velocity += hit.normal * (into - allowed);
+    }
+    // Only the part of the motion into the surface is cut, to what reaches it.
+    const float into = -engine::Vector3::Dot(velocity, normal);
+    const float allowed = room / step;
+    if (normal != engine::Vector3::Zero && into > allowed) {
+        velocity += normal * (into - allowed);
     }
     return velocity;
 }
 
-bool DroneController::Overlaps(const engine::Vector3& centre) const {
+bool DroneController::Overlaps(const engine::Vector3& centre, float radius) const {
     for (const engine::Collider* collider : engine().physics().OverlapSphere(
-             centre, clearance, engine::PhysicsWorld::kDefaultRaycastLayers,
+             centre, radius, engine::PhysicsWorld::kDefaultRaycastLayers,
              engine::QueryTriggerInteraction::Ignore)) {
         if (collider->attachedRigidbody() == nullptr ||
             collider->attachedRigidbody() != body.Get()) {
@@ -205,7 +230,7 @@ engine::Vector3 DroneController::FreeSpotAbove(const engine::Vector3& wanted) co
     const engine::Vector3 start{Finite(wanted.x), Finite(wanted.y), Finite(wanted.z)};
     for (float up = 0.0f; up <= kSearchHeight; up += kSearchStep) {
         const engine::Vector3 spot = start + engine::Vector3::Up * up;
-        if (!Overlaps(spot)) {
+        if (!Overlaps(spot, clearance)) {
             return spot;
         }
     }

@@ -22,8 +22,8 @@ class VirtualCamera;
 /// and sets its speed, look sensitivity and lens.
 ///
 /// Look input turns `rotTarget` every frame; movement runs every physics step. The drone
-/// collides with the world: a sweep of its sphere along each step's motion keeps it from
-/// passing through a wall, a rail or the ground at any speed, and it stays inside
+/// collides with the world: rays along each step's motion from its sphere's centre and rim keep
+/// it from passing through a wall, a rail or the ground at any speed, and it stays inside
 /// `worldBounds`.
 class DroneController final : public engine::Component {
 public:
@@ -82,5 +82,5 @@ public:
 private:
     engine::Vector3 GuardedVelocity(const engine::Vector3& position, engine::Vector3 velocity,
                                     float step) const;
-    bool Overlaps(const engine::Vector3& centre) const;
+    bool Overlaps(const engine::Vector3& centre, float radius) const;
 };
