@@ -173,8 +173,12 @@ void DrawSlider(const engine::Slider& slider, const Box& box, float alpha, ImDra
     list.AddRectFilled(track.min, track.max, ToImGui(kTrack, alpha * dim), thickness * 0.5f);
     const float t = Along(slider.direction(), slider.normalizedValue());
     const ImVec2 handle = PointAlong(track, horizontal, t);
-    // The filled part runs from where the value starts to the handle.
-    const ImVec2 start = PointAlong(track, horizontal, Along(slider.direction(), 0.0f));
+    // The filled part runs from where the value starts to the handle: from the low end, or from
+    // the middle of a slider centred on 0 (a spring-loaded hold handle).
+    const bool centred = slider.minValue() < 0.0f && slider.maxValue() > 0.0f;
+    const float origin =
+        centred ? -slider.minValue() / (slider.maxValue() - slider.minValue()) : 0.0f;
+    const ImVec2 start = PointAlong(track, horizontal, Along(slider.direction(), origin));
     const ImVec2 fillMin{std::min(start.x, handle.x) - (horizontal ? 0.0f : thickness * 0.5f),
                          std::min(start.y, handle.y) - (horizontal ? thickness * 0.5f : 0.0f)};
     const ImVec2 fillMax{std::max(start.x, handle.x) + (horizontal ? 0.0f : thickness * 0.5f),

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kBodyMass = 0.1f;
 constexpr float kBodyDrag = 10.0f;
-// A sweep stops this far short of what it meets, so the next step starts clear of it.
+// The guard stops the motion this far short of what it meets, so the next step starts clear.
 constexpr float kSkin = 0.02f;
 // Height steps of the search for a free spot.
 constexpr float kSearchStep = 0.25f;
