@@ -92,8 +92,7 @@ void BuildPauseMenu(DrivingParts& parts);
 /// panel, the door panel. Call after the pause menu, whose interface entries drone mode fades.
 void BuildVehicleUi(DrivingParts& parts);
 /// The drone module of the free ride: its drone, its controls and the manager that shows them,
-/// opened from the free ride's "Quadcopter" button. Call before the rig, so that the module's
-/// camera is the scene's first main camera while its drone flies.
+/// opened from the free ride's "Quadcopter" button.
 void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder);
 
 } // namespace content::driving

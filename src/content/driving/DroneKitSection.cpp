@@ -15,6 +15,7 @@
 #include "game/drone/tarvix/DroneController.h"
 #include "game/drone/tarvix/DroneManager.h"
 #include "game/drone/tarvix/UIButton.h"
+#include "kit/camera/VirtualCamera.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <string>
@@ -32,6 +33,8 @@ namespace theme = ui::theme;
 
 // Where the module's drone appears: this far above the car.
 constexpr float kStartHeight = 3.0f;
+// Above every other rig camera of the scene.
+constexpr int kModulePriority = 30;
 
 Tarvix::Drone::UIButton* HoldButton(DrivingParts& parts, engine::Transform* parent,
                                     const char* name, std::string_view icon,
@@ -55,14 +58,16 @@ void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder) {
     auto* body = drone->GetComponent<engine::Rigidbody>();
     auto* flight = drone->AddComponent<Tarvix::Drone::DroneController>();
     flight->rb = body;
-    // The first camera tagged as the main one while it is shown, since the module is built
-    // before the driving rig: the view is the drone's as long as it flies.
+    // The module's camera keeps its settings; its rig camera, above the game drone's, shows
+    // its view through the scene's main camera while the module's drone flies.
     engine::GameObject* eye = engine.CreateObject("Camera", &drone->transform());
-    eye->SetTag(std::string(engine::Camera::kMainCameraTag));
     eye->transform().SetLocalPosition({0.0f, 0.3f, -1.2f});
     eye->transform().SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
     auto* camera = eye->AddComponent<engine::Camera>();
-    camera->SetFarClipPlane(600.0f);
+    camera->SetEnabled(false);
+    auto* view = eye->AddComponent<kit::camera::VirtualCamera>();
+    view->lensCamera = camera;
+    view->priority = kModulePriority;
     manager->_drone = drone;
     manager->_camera = camera;
 

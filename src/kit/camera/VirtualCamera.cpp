@@ -60,9 +60,15 @@ void VirtualCamera::OnDisable() {
 }
 
 void VirtualCamera::LateUpdate() {
+    if (const engine::Camera* settings = lensCamera.Get()) {
+        lens.fieldOfView = settings->fieldOfView();
+    }
     engine::Transform& self = transform();
+    // Where things are drawn, not where the last physics step left them: a camera that rides on
+    // a smoothed body, or looks at one, would otherwise shake against what it films.
+    const engine::Vector3 from = self.drawnPosition();
     if (const engine::Transform* target = lookAt.Get()) {
-        const engine::Vector3 to = target->position() - self.position();
+        const engine::Vector3 to = target->drawnPosition() - from;
         if (to.SqrMagnitude() > 1e-8f) {
             self.SetRotation(engine::Quaternion::LookRotation(to));
         }
@@ -70,7 +76,7 @@ void VirtualCamera::LateUpdate() {
     const engine::Quaternion aim = self.rotation();
     const engine::Vector3 offset{Finite(bodyOffset.x, 0.0f), Finite(bodyOffset.y, 0.0f),
                                  Finite(bodyOffset.z, 0.0f)};
-    shownPosition_ = self.position() + aim * offset;
+    shownPosition_ = from + aim * offset;
 
     noiseTime_ += engine().time().deltaTime() * Finite(noise.frequencyGain, 0.0f);
     if (!std::isfinite(noiseTime_)) {

@@ -8,8 +8,9 @@
 #include <array>
 
 namespace engine {
+class Camera;
 class Transform;
-}
+} // namespace engine
 
 namespace kit::camera {
 
@@ -49,6 +50,10 @@ public:
     int priority = 10;
     /// Metres in the view's axes (x right, y up, z forward) from the object to the shown pose.
     engine::Vector3 bodyOffset;
+    /// When set, the lens takes this camera's field of view after every frame: a rig camera that
+    /// shows the view of a camera component kept for its settings (disabled, so that it never
+    /// draws or is taken for the main camera itself).
+    engine::Ref<engine::Camera> lensCamera;
 
     /// The pose shown this frame (the object's until the camera's first after-frame step).
     const engine::Vector3& shownPosition() const { return shownPosition_; }
