@@ -40,11 +40,11 @@ Tarvix::Drone::UIButton* HoldButton(DrivingParts& parts, engine::Transform* pare
                                     const char* name, std::string_view icon,
                                     const engine::Vector2& at) {
     engine::Image* face =
-        ui::Picture(parts.engine, parent, name, {at, {150.0f, 150.0f}, {0.0f, 0.0f}});
+        ui::Picture(parts.engine, parent, name, {at, {140.0f, 140.0f}, {0.0f, 0.0f}});
     auto* button = face->gameObject().AddComponent<Tarvix::Drone::UIButton>();
     face->SetColor(button->_normalColor);
     button->_image = face;
-    ui::Icon(parts.engine, &face->transform(), icon, {{0.0f, 0.0f}, {90.0f, 90.0f}});
+    ui::Icon(parts.engine, &face->transform(), icon, {{0.0f, 0.0f}, {84.0f, 84.0f}});
     return button;
 }
 
@@ -78,12 +78,12 @@ void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder) {
         ui::Picture(engine, area, "Look", {{-520.0f, 420.0f}, {760.0f, 560.0f}, {1.0f, 0.0f}});
     look->SetSprite(std::string(theme::kTouchPad));
     flight->_dragPanel = look->gameObject().AddComponent<Tarvix::Drone::DragPanel>();
-    flight->_forwardButton = HoldButton(parts, area, "Forward", theme::kArrowUp, {260.0f, 400.0f});
-    flight->_backButton = HoldButton(parts, area, "Back", theme::kArrowDown, {260.0f, 100.0f});
+    flight->_forwardButton = HoldButton(parts, area, "Forward", theme::kArrowUp, {250.0f, 390.0f});
+    flight->_backButton = HoldButton(parts, area, "Back", theme::kArrowDown, {250.0f, 110.0f});
     flight->_leftButton = HoldButton(parts, area, "Left", theme::kArrowLeft, {100.0f, 250.0f});
-    flight->_rightButton = HoldButton(parts, area, "Right", theme::kArrowRight, {420.0f, 250.0f});
-    flight->_upButton = HoldButton(parts, area, "Up", theme::kClimb, {640.0f, 400.0f});
-    flight->_downButton = HoldButton(parts, area, "Down", theme::kDescend, {640.0f, 100.0f});
+    flight->_rightButton = HoldButton(parts, area, "Right", theme::kArrowRight, {400.0f, 250.0f});
+    flight->_upButton = HoldButton(parts, area, "Up", theme::kClimb, {560.0f, 390.0f});
+    flight->_downButton = HoldButton(parts, area, "Down", theme::kDescend, {560.0f, 110.0f});
 
     engine::GameObject* caption =
         ui::TranslatedLabel(engine, area, "FovCaption", "Обзор", "Field of view", parts.texts,
