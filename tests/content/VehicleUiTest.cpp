@@ -219,5 +219,33 @@ TEST_F(VehicleUiPlay, TheGaugesFollowACarAcceleratingFromRest) {
     EXPECT_EQ(speed->text(), std::to_string(static_cast<int>(car->speedKmh())));
 }
 
+TEST_F(VehicleUiPlay, TheFreeRideOpensTheDroneModuleInPlaceOfTheCarsControls) {
+    Drive(0);
+    engine::GameObject* kit = engine().FindByPath("FreeRide/DroneKit");
+    ASSERT_NE(kit, nullptr);
+    const engine::Camera* view = engine::Camera::Main(engine());
+    Play("press Canvas/Quadcopter\nframes 2\n");
+    EXPECT_TRUE(kit->activeSelf());
+    EXPECT_LT(engine::Vector3::Distance(kit->transform().position(),
+                                        Car()->transform().position() + engine::Vector3::Up * 3.0f),
+              0.05f);
+    EXPECT_FALSE(engine().FindByPath("Canvas/Pedals")->activeSelf());
+    EXPECT_FALSE(engine().FindByPath("Canvas/VehicleUi")->activeSelf());
+
+    // Held forward, it flies along its heading; the field of view slider reaches the view.
+    const engine::Vector3 from = kit->transform().position();
+    const engine::Vector3 heading = kit->transform().forward();
+    Play("pointer down Canvas/DroneKit/Forward\nwait 1\npointer up Canvas/DroneKit/Forward\n"
+         "slide Canvas/DroneKit/Fov 40\nframes 2\n");
+    EXPECT_GT(engine::Vector3::Dot(kit->transform().position() - from, heading), 3.0f);
+    EXPECT_FLOAT_EQ(view->fieldOfView(), 40.0f);
+
+    Play("press Canvas/DroneKit/Close\nframes 2\n");
+    EXPECT_FALSE(kit->activeSelf());
+    EXPECT_FALSE(engine().FindByPath("Canvas/DroneKit")->activeSelf());
+    EXPECT_TRUE(engine().FindByPath("Canvas/Pedals")->activeSelf());
+    EXPECT_GT(view->fieldOfView(), 50.0f);
+}
+
 } // namespace
 } // namespace content::test
