@@ -163,52 +163,64 @@ void DroneController::FixedUpdate() {
 }
 
 engine::Vector3 DroneController::GuardedVelocity(const engine::Vector3& position,
-                                                 engine::Vector3 velocity, float step) const {
+                                                 engine::Vector3 velocity, float step) {
     const float speedNow = velocity.Magnitude();
     const float travel = speedNow * step;
     if (!(travel > 1e-6f)) {
         return velocity;
     }
     const engine::Vector3 ahead = velocity / speedNow;
-    // Nothing within reach of this step's motion: the usual case costs one query.
-    if (!Overlaps(position + ahead * (0.5f * travel), clearance + 0.5f * travel + kSkin)) {
+    // Nothing within reach of this step's motion: the usual case costs one query. Pressed
+    // against a surface, the step goes straight to the rays, which find it anyway.
+    if (!nearSurface_ &&
+        !Overlaps(position + ahead * (0.5f * travel), clearance + 0.5f * travel + kSkin)) {
         return velocity;
     }
-    // Rays along the motion from the sphere's centre and from four points near its rim: much
-    // cheaper than sweeping the sphere, and what they miss (an edge grazed between two rim rays,
-    // a second wall in a corner) the contacts of the step push back. A rim ray starts this far
-    // behind the part of the sphere ahead of it.
+    // A ray along the motion from the sphere's centre: the surface it meets is taken as a
+    // plane, which the sphere touches when its centre is a radius from it. Only when it meets
+    // nothing near, rays from four points near the sphere's rim look for what the sphere would
+    // graze (a rim ray starts `rimDepth` behind the part of the sphere ahead of it). Much cheaper
+    // than sweeping the sphere; what they miss (an edge between two rim rays, a second wall in
+    // a corner) the contacts of the step push back.
     constexpr float kRim = 0.9f;
+    // Surfaces met at a slant flatter than this are the rim rays' to find.
+    constexpr float kSlant = 0.3f;
     const float rimDepth = clearance * std::sqrt(1.0f - kRim * kRim);
-    engine::Vector3 side = engine::Vector3::Cross(engine::Vector3::Up, ahead);
-    side = side.SqrMagnitude() < 1e-6f ? engine::Vector3::Right : side.Normalized();
-    const engine::Vector3 lift = engine::Vector3::Cross(ahead, side);
-    const struct {
-        engine::Vector3 offset;
-        float depth;
-    } rays[] = {
-        {engine::Vector3::Zero, clearance},     {side * (kRim * clearance), rimDepth},
-        {side * (-kRim * clearance), rimDepth}, {lift * (kRim * clearance), rimDepth},
-        {lift * (-kRim * clearance), rimDepth},
-    };
     const engine::PhysicsWorld& world = engine().physics();
+    const auto cast = [&](const engine::Vector3& from, float length, engine::RaycastHit& hit) {
+        return world.Raycast(from, ahead, hit, length, engine::PhysicsWorld::kDefaultRaycastLayers,
+                             engine::QueryTriggerInteraction::Ignore) &&
+               !(hit.rigidbody != nullptr && hit.rigidbody == body.Get());
+    };
+    // Room along the motion before the sphere touches, and the surface it would touch.
     float room = travel;
     engine::Vector3 normal;
-    for (const auto& ray : rays) {
-        engine::RaycastHit hit;
-        if (world.Raycast(position + ray.offset, ahead, hit, travel + ray.depth + kSkin,
-                          engine::PhysicsWorld::kDefaultRaycastLayers,
-                          engine::QueryTriggerInteraction::Ignore) &&
-            !(hit.rigidbody != nullptr && hit.rigidbody == body.Get()) &&
-            hit.distance - ray.depth - kSkin < room) {
-            room = std::max(hit.distance - ray.depth - kSkin, 0.0f);
-            normal = hit.normal;
+    engine::RaycastHit hit;
+    if (cast(position, travel + clearance / kSlant + kSkin, hit) &&
+        -engine::Vector3::Dot(ahead, hit.normal) > kSlant) {
+        const float slant = -engine::Vector3::Dot(ahead, hit.normal);
+        room = std::max(hit.distance - clearance / slant - kSkin, 0.0f);
+        normal = hit.normal;
+    } else {
+        engine::Vector3 side = engine::Vector3::Cross(engine::Vector3::Up, ahead);
+        side = side.SqrMagnitude() < 1e-6f ? engine::Vector3::Right : side.Normalized();
+        const engine::Vector3 lift = engine::Vector3::Cross(ahead, side);
+        for (const engine::Vector3& offset : {side, side * -1.0f, lift, lift * -1.0f}) {
+            if (cast(position + offset * (kRim * clearance), travel + rimDepth + kSkin, hit) &&
+                hit.distance - rimDepth - kSkin < room) {
+                room = std::max(hit.distance - rimDepth - kSkin, 0.0f);
+                normal = hit.normal;
+            }
         }
     }
-    // Only the part of the motion into the surface is cut, to what reaches it.
+    nearSurface_ = normal != engine::Vector3::Zero;
+    if (!nearSurface_) {
+        return velocity;
+    }
+    // Only the part of the motion into the surface is cut, to what reaches it this step.
     const float into = -engine::Vector3::Dot(velocity, normal);
-    const float allowed = room / step;
-    if (normal != engine::Vector3::Zero && into > allowed) {
+    const float allowed = room * std::max(-engine::Vector3::Dot(ahead, normal), 0.0f) / step;
+    if (into > allowed) {
         velocity += normal * (into - allowed);
     }
     return velocity;

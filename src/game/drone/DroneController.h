@@ -81,6 +81,9 @@ public:
 
 private:
     engine::Vector3 GuardedVelocity(const engine::Vector3& position, engine::Vector3 velocity,
-                                    float step) const;
+                                    float step);
     bool Overlaps(const engine::Vector3& centre, float radius) const;
+
+    // The last physics step's motion met a surface.
+    bool nearSurface_ = false;
 };
