@@ -176,11 +176,13 @@ TEST_F(CarUiManagerTest, TogglesFlipTheirStateAndPictureAndSurviveARecall) {
         {&CarUiManager::ChangeSpeedDrone, &CarUiManager::_statusSpeedDrone,
          &CarUiManager::droneSpeedImage},
     };
+    CarUiManager& manager = *ui;
     for (const auto& toggle : toggles) {
-        for (const bool on : {true, false}) {
-            (ui->*toggle.press)();
-            EXPECT_EQ(ui->*toggle.status, on);
-            EXPECT_EQ(((ui->*toggle.image))->sprite(), on ? "On" : "Off");
+        for (int press = 0; press < 2; ++press) {
+            const bool on = press == 0;
+            (manager.*toggle.press)();
+            EXPECT_EQ(manager.*toggle.status, on);
+            EXPECT_EQ((manager.*toggle.image)->sprite(), on ? "On" : "Off");
         }
     }
 
