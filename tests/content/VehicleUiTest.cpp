@@ -143,6 +143,36 @@ TEST_F(VehicleUiPlay, TheDroneFliesAmongTheBuildingsLooksAtTheCarAndComesBack) {
     EXPECT_GT(view->fieldOfView(), 50.0f);
 }
 
+// On the mountain pass the drone flown sideways at full speed meets the guard rail (an upright
+// wall of triangles) and stops there.
+TEST_F(VehicleUiPlay, OnThePassTheDroneStopsAtTheGuardRail) {
+    Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
+    Play(std::string("load 3\nframes 5\npress Canvas/VehicleUi/MenuButton\nframes 20\npress ") +
+         kDroneButton + "\nframes 2\n");
+    engine::GameObject* object = engine().FindByPath("PassSummer/Drone");
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->activeSelf());
+    const engine::Vector3 start = object->transform().position();
+    // Off the car's roof, down to the road with the climb held all the way down, then on to
+    // the left, towards the verge.
+    Play("slide Canvas/VehicleUi/DronePanel/Settings/Speed 20\n"
+         "axis Horizontal -1\nwait 0.15\naxis Horizontal 0\n"
+         "pointer down Canvas/VehicleUi/DronePanel/Height\n"
+         "drag Canvas/VehicleUi/DronePanel/Height 0 -400\nwait 0.5\n"
+         "pointer up Canvas/VehicleUi/DronePanel/Height\naxis Horizontal -1\n");
+    EXPECT_LT(object->transform().position().y, start.y - 1.0f);
+    EXPECT_EQ(InsideTheWorld(object->transform().position()), 0);
+    for (int frame = 0; frame < 300; ++frame) {
+        Play("frames 1\n");
+        const engine::Vector3 at = object->transform().position();
+        ASSERT_EQ(InsideTheWorld(at), 0)
+            << "frame " << frame << " at " << at.x << ", " << at.y << ", " << at.z;
+    }
+    // Five seconds at 16 m/s across would be 80 m; the rail, 5 m to the left, holds it.
+    const engine::Vector3 moved = object->transform().position() - start;
+    EXPECT_LT(std::hypot(moved.x, moved.z), 30.0f);
+}
+
 TEST_F(VehicleUiPlay, EveryDoorOfAFourDoorCarOpensAndClosesWithASwing) {
     int fourDoors = -1;
     for (std::size_t i = 0; i < cars::Cars().size(); ++i) {
