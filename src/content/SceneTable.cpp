@@ -39,6 +39,7 @@ void BuildFreeRideScene(engine::Engine& engine, bool parkingLevels) {
     driving::BuildDrivingRig(parts);
     driving::BuildCameras(parts);
     driving::BuildPauseMenu(parts);
+    driving::BuildVehicleUi(parts);
     if (parkingLevels) {
         levels::BuildParkingLevels(parts);
     }
@@ -72,6 +73,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildDrivingRig(parts);
         driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
+        driving::BuildVehicleUi(parts);
         ui::BuildInterfaceSounds(e);
     });
     scenes.Register(kRankedWinterScene, "PassWinter", [pass](engine::Engine& e) {
@@ -82,6 +84,7 @@ void RegisterScenes(engine::Engine& engine) {
         driving::BuildDrivingRig(parts);
         driving::BuildCameras(parts);
         driving::BuildPauseMenu(parts);
+        driving::BuildVehicleUi(parts);
         ui::BuildInterfaceSounds(e);
     });
 }

@@ -132,7 +132,14 @@ std::vector<Walk> Walks() {
           {"buttons scheme", Press("Canvas/ShowInterface") + pause +
                                  Press("Canvas/PauseMenu/Controls/Option1") + resume},
           {"tilt scheme", pause + Press("Canvas/PauseMenu/Controls/Option2") +
-                              Press("Canvas/PauseMenu/Throttle/Option1") + resume}}});
+                              Press("Canvas/PauseMenu/Throttle/Option1") + resume},
+          {"vehicle menu", Press("Canvas/VehicleUi/MenuButton")},
+          {"door panel", Press("Canvas/VehicleUi/Menu/Doors")},
+          {"drone out", Press("Canvas/VehicleUi/Menu/Drone")},
+          {"drone hovering, car driven", Press("Canvas/VehicleUi/DronePanel/Toggles/CarInput")},
+          {"drone module", Press("Canvas/VehicleUi/Menu/Drone") +
+                               Press("Canvas/VehicleUi/MenuButton") +
+                               Press("Canvas/Quadcopter")}}});
     std::vector<Pref> timed = driver;
     timed.push_back({"LevelID", 5});
     walks.push_back(

@@ -55,11 +55,16 @@ bool GamepadReader::Handle(const SDL_Event& event) {
 
 void GamepadReader::Refresh() {
     engine::Gamepad strongest;
-    for (const auto& [id, pad] : pads_) {
-        const float steer = Travel(pad, SDL_CONTROLLER_AXIS_LEFTX);
-        if (std::abs(steer) > std::abs(strongest.steer)) {
-            strongest.steer = steer;
+    // The left stick along, for the on-screen joystick; SDL counts a stick's y downward.
+    float leftY = 0.0f;
+    const auto stronger = [](float& held, float travel) {
+        if (std::abs(travel) > std::abs(held)) {
+            held = travel;
         }
+    };
+    for (const auto& [id, pad] : pads_) {
+        stronger(leftY, -Travel(pad, SDL_CONTROLLER_AXIS_LEFTY));
+        stronger(strongest.steer, Travel(pad, SDL_CONTROLLER_AXIS_LEFTX));
         strongest.throttle =
             std::max(strongest.throttle, Travel(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         strongest.brake = std::max(strongest.brake, Travel(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
@@ -83,6 +88,7 @@ void GamepadReader::Refresh() {
     input_.SetAxis(engine::Gamepad::kLookXAxis, strongest.lookX);
     input_.SetAxis(engine::Gamepad::kLookYAxis, strongest.lookY);
     input_.SetAxis(engine::Gamepad::kCameraAxis, strongest.camera ? 1.0f : 0.0f);
+    input_.SetAxis(engine::Gamepad::kLeftStickY, leftY);
 }
 
 void GamepadReader::Release() {
@@ -93,7 +99,7 @@ void GamepadReader::Release() {
     for (std::string_view axis :
          {engine::Gamepad::kSteerAxis, engine::Gamepad::kThrottleAxis, engine::Gamepad::kBrakeAxis,
           engine::Gamepad::kHandbrakeAxis, engine::Gamepad::kLookXAxis, engine::Gamepad::kLookYAxis,
-          engine::Gamepad::kCameraAxis}) {
+          engine::Gamepad::kCameraAxis, engine::Gamepad::kLeftStickY}) {
         input_.SetAxis(axis, 0.0f);
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace app::window {
 
@@ -183,6 +184,31 @@ void DrawDial(const ImVec2& min, const ImVec2& max, float fraction,
     list.AddCircleFilled(c, r * 0.09f, orange, 16);
 }
 
+void DrawRevBar(const ImVec2& min, const ImVec2& max, float fraction, float alpha,
+                ImDrawList& list) {
+    constexpr int kLamps = 24;
+    // The last lamps are the red of the dial's redline.
+    constexpr int kFirstRed = 20;
+    constexpr int kFirstAmber = 16;
+    const auto a = static_cast<int>(255.0f * std::clamp(alpha, 0.0f, 1.0f));
+    const float width = max.x - min.x;
+    const float height = max.y - min.y;
+    list.AddRectFilled(min, max, IM_COL32(16, 18, 24, a * 9 / 10), height * 0.25f);
+    const float pad = std::min(height * 0.18f, width * 0.02f);
+    const float pitch = (width - 2.0f * pad) / static_cast<float>(kLamps);
+    const float gap = pitch * 0.22f;
+    const int lit = static_cast<int>(std::ceil(std::clamp(fraction, 0.0f, 1.0f) * kLamps - 1e-4f));
+    for (int i = 0; i < kLamps; ++i) {
+        const bool on = i < lit;
+        const ImU32 colour = i >= kFirstRed     ? IM_COL32(235, 60, 50, on ? a : a / 5)
+                             : i >= kFirstAmber ? IM_COL32(255, 153, 31, on ? a : a / 5)
+                                                : IM_COL32(120, 220, 140, on ? a : a / 6);
+        const float x = min.x + pad + pitch * static_cast<float>(i);
+        list.AddRectFilled({x + gap * 0.5f, min.y + pad}, {x + pitch - gap * 0.5f, max.y - pad},
+                           colour, pitch * 0.15f);
+    }
+}
+
 void DrawSteeringWheel(const ImVec2& min, const ImVec2& max, float turn, unsigned color,
                        unsigned accent, ImDrawList& list) {
     const Square s = SquareIn(min, max);
@@ -334,6 +360,96 @@ bool DrawIcon(std::string_view sprite, const ImVec2& min, const ImVec2& max, uns
         Line(list, s, 0.3f, 0.85f, 0.7f, 0.2f, color, 0.14f);
         list.AddCircleFilled(s.At(0.7f, 0.2f), s.Len(0.1f), accent, 16);
         Rect(list, s, 0.15f, 0.82f, 0.55f, 0.92f, color, 0.03f);
+        return true;
+    }
+    if (sprite == theme::kJoystickRing) {
+        // A ring with a mark at each of its four ways, on a dark, see-through face.
+        list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.48f), IM_COL32(20, 22, 28, 110), 48);
+        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.46f), color, 48, s.Len(0.03f));
+        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.2f), IM_COL32(255, 255, 255, 40), 32,
+                       s.Len(0.015f));
+        for (const auto& [x, y] : {std::pair{0.5f, 0.1f}, std::pair{0.5f, 0.9f},
+                                   std::pair{0.1f, 0.5f}, std::pair{0.9f, 0.5f}}) {
+            list.AddCircleFilled(s.At(x, y), s.Len(0.025f), color, 8);
+        }
+        return true;
+    }
+    if (sprite == theme::kJoystickKnob) {
+        list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.48f), color, 32);
+        list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.46f), accent, 32, s.Len(0.06f));
+        list.AddCircleFilled(s.At(0.42f, 0.4f), s.Len(0.14f), IM_COL32(255, 255, 255, 70), 16);
+        return true;
+    }
+    if (sprite == theme::kTouchPad) {
+        // A see-through pad: its frame and a four-way hint of the swipe in the middle.
+        list.AddRectFilled(min, max, IM_COL32(20, 22, 28, 60), s.Len(0.06f));
+        list.AddRect(min, max, IM_COL32(255, 255, 255, 70), s.Len(0.06f), 0, s.Len(0.012f));
+        const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+        const float r = s.Len(0.16f);
+        const ImU32 hint = IM_COL32(255, 255, 255, 90);
+        list.AddCircle(c, r * 0.35f, hint, 16, s.Len(0.012f));
+        for (int way = 0; way < 4; ++way) {
+            const float a = 0.5f * std::numbers::pi_v<float> * static_cast<float>(way);
+            const ImVec2 d{std::cos(a), std::sin(a)};
+            const ImVec2 n{-d.y, d.x};
+            const ImVec2 tip{c.x + d.x * r, c.y + d.y * r};
+            const ImVec2 base{c.x + d.x * r * 0.7f, c.y + d.y * r * 0.7f};
+            list.AddTriangleFilled(tip, {base.x + n.x * r * 0.2f, base.y + n.y * r * 0.2f},
+                                   {base.x - n.x * r * 0.2f, base.y - n.y * r * 0.2f}, hint);
+        }
+        return true;
+    }
+    if (sprite == theme::kArrowUp || sprite == theme::kArrowDown) {
+        const bool up = sprite == theme::kArrowUp;
+        const float tip = up ? 0.18f : 0.82f;
+        const float back = up ? 0.72f : 0.28f;
+        list.AddTriangleFilled(s.At(0.5f, tip), s.At(0.82f, back), s.At(0.18f, back), color);
+        return true;
+    }
+    if (sprite == theme::kClimb || sprite == theme::kDescend) {
+        // A double chevron over a line: the ground it rises from or sinks to.
+        const bool up = sprite == theme::kClimb;
+        for (const float at : {0.3f, 0.52f}) {
+            const float tip = up ? at : 1.0f - at;
+            const float back = up ? at + 0.18f : 1.0f - at - 0.18f;
+            Line(list, s, 0.22f, back, 0.5f, tip, color, 0.08f);
+            Line(list, s, 0.5f, tip, 0.78f, back, color, 0.08f);
+        }
+        Line(list, s, 0.2f, up ? 0.86f : 0.14f, 0.8f, up ? 0.86f : 0.14f, accent, 0.06f);
+        return true;
+    }
+    if (sprite == theme::kToggleOn || sprite == theme::kToggleOff) {
+        const bool on = sprite == theme::kToggleOn;
+        if (on) {
+            list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.4f), accent, 24);
+            Line(list, s, 0.3f, 0.52f, 0.45f, 0.66f, dark, 0.08f);
+            Line(list, s, 0.45f, 0.66f, 0.72f, 0.36f, dark, 0.08f);
+        } else {
+            list.AddCircle(s.At(0.5f, 0.5f), s.Len(0.36f), color, 24, s.Len(0.07f));
+        }
+        return true;
+    }
+    if (sprite == theme::kDroneIcon) {
+        // Seen from above: a body, four arms and four rotors.
+        for (const auto& [x, y] : {std::pair{0.22f, 0.22f}, std::pair{0.78f, 0.22f},
+                                   std::pair{0.22f, 0.78f}, std::pair{0.78f, 0.78f}}) {
+            Line(list, s, 0.5f, 0.5f, x, y, color, 0.07f);
+            list.AddCircle(s.At(x, y), s.Len(0.16f), color, 20, s.Len(0.04f));
+        }
+        Rect(list, s, 0.38f, 0.38f, 0.62f, 0.62f, color, 0.05f);
+        list.AddCircleFilled(s.At(0.5f, 0.5f), s.Len(0.05f), accent, 10);
+        return true;
+    }
+    if (sprite == theme::kDoorIcon) {
+        // A car door swung open from its hinge at the left.
+        const std::array<ImVec2, 4> door{s.At(0.2f, 0.18f), s.At(0.62f, 0.3f), s.At(0.62f, 0.9f),
+                                         s.At(0.2f, 0.82f)};
+        list.AddConvexPolyFilled(door.data(), static_cast<int>(door.size()), color);
+        const std::array<ImVec2, 3> glass{s.At(0.25f, 0.24f), s.At(0.57f, 0.34f),
+                                          s.At(0.25f, 0.48f)};
+        list.AddConvexPolyFilled(glass.data(), static_cast<int>(glass.size()), dark);
+        Line(list, s, 0.45f, 0.6f, 0.56f, 0.62f, accent, 0.05f);
+        Line(list, s, 0.2f, 0.18f, 0.2f, 0.82f, accent, 0.05f);
         return true;
     }
     if (sprite == theme::kTilt) {

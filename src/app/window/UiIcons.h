@@ -28,6 +28,10 @@ void DrawDial(const ImVec2& min, const ImVec2& max, float fraction,
               const content::ui::theme::DialScale& scale, const ImFont& font, float alpha,
               ImDrawList& list);
 
+/// The rev bar in the box: a row of lamps, lit up to `fraction` (0..1), the last ones red.
+void DrawRevBar(const ImVec2& min, const ImVec2& max, float fraction, float alpha,
+                ImDrawList& list);
+
 /// The on-screen steering wheel in the square centred in the box, turned by `turn` (-1 full
 /// left .. 1 full right, a quarter turn each way).
 void DrawSteeringWheel(const ImVec2& min, const ImVec2& max, float turn, unsigned color,

@@ -98,6 +98,11 @@ void DrawImage(const engine::Image& image, const Box& box, float alpha, const Sh
                               ToImGui(Shaded(theme::kText, shade), alpha), accent, list);
             return;
         }
+        if (sprite == theme::kJoystickRing || sprite == theme::kTouchPad) {
+            // The joystick's ring and the touch pad are their own faces, pressed or not.
+            DrawIcon(sprite, box.min, box.max, tint, accent, list);
+            return;
+        }
         if (widget) {
             // An icon on a button: the face as any button's, the icon inside it.
             list.AddRectFilled(box.min, box.max, ToImGui(Shaded(theme::kButton, shade), alpha),
@@ -168,8 +173,12 @@ void DrawSlider(const engine::Slider& slider, const Box& box, float alpha, ImDra
     list.AddRectFilled(track.min, track.max, ToImGui(kTrack, alpha * dim), thickness * 0.5f);
     const float t = Along(slider.direction(), slider.normalizedValue());
     const ImVec2 handle = PointAlong(track, horizontal, t);
-    // The filled part runs from where the value starts to the handle.
-    const ImVec2 start = PointAlong(track, horizontal, Along(slider.direction(), 0.0f));
+    // The filled part runs from where the value starts to the handle: from the low end, or from
+    // the middle of a slider centred on 0 (a spring-loaded hold handle).
+    const bool centred = slider.minValue() < 0.0f && slider.maxValue() > 0.0f;
+    const float origin =
+        centred ? -slider.minValue() / (slider.maxValue() - slider.minValue()) : 0.0f;
+    const ImVec2 start = PointAlong(track, horizontal, Along(slider.direction(), origin));
     const ImVec2 fillMin{std::min(start.x, handle.x) - (horizontal ? 0.0f : thickness * 0.5f),
                          std::min(start.y, handle.y) - (horizontal ? thickness * 0.5f : 0.0f)};
     const ImVec2 fillMax{std::max(start.x, handle.x) + (horizontal ? 0.0f : thickness * 0.5f),
@@ -405,6 +414,10 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, const ScreenMappin
                              speed ? theme::kSpeedScale : theme::kRevScale, *font,
                              alpha * shade.alpha, list);
                 }
+                continue;
+            }
+            if (image->sprite() == theme::kRevBar) {
+                DrawRevBar(box.min, box.max, image->fillAmount(), alpha * shade.alpha, list);
                 continue;
             }
             DrawImage(*image, box, alpha, shade, widget, list);

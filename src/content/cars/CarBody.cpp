@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/effects/CarLamps.h"
+#include "game/hud/DoorSwing.h"
 
 #include <array>
 #include <cstddef>
@@ -117,10 +118,15 @@ void BuildBody(engine::Engine& engine, engine::GameObject& root, const BodyShape
     };
     for (const auto& [part, partName] : hinged) {
         if (const std::optional<BodyHinge> hinge = shape.Hinge(part)) {
-            engine::GameObject* object =
-                Drawn(engine, t, partName, name(part), {look.paint, look.glass},
-                      hinge->position * unit, Vector3::One * unit);
+            // The part's object stands at its hinge in the pose the door controls give it; the
+            // drawn panel under it swings there.
+            engine::GameObject* object = engine.CreateObject(partName, &t);
+            object->transform().SetLocalPosition(hinge->position * unit);
             object->transform().SetLocalRotation(hinge->closed);
+            engine::GameObject* panel =
+                Drawn(engine, object->transform(), "Panel", name(part), {look.paint, look.glass},
+                      Vector3::Zero, Vector3::One * unit);
+            object->AddComponent<game::DoorSwing>()->panel = &panel->transform();
         }
     }
 

@@ -94,5 +94,11 @@ void BuildDrivingRig(DrivingParts& parts);
 void BuildCameras(DrivingParts& parts);
 /// The pause overlay and the driving options: call after the rig, whose camera hears the scene.
 void BuildPauseMenu(DrivingParts& parts);
+/// The vehicle controls: the menu with the drone and the doors, the game's drone and its
+/// panel, the door panel. Call after the pause menu, whose interface entries drone mode fades.
+void BuildVehicleUi(DrivingParts& parts);
+/// The drone module of the free ride: its drone, its controls and the manager that shows them,
+/// opened from the free ride's "Quadcopter" button.
+void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder);
 
 } // namespace content::driving

@@ -160,6 +160,7 @@ void BuildFreeRide(DrivingParts& parts) {
     // The free ride's own components: never hidden, so they act as the scene is created.
     engine::GameObject* holder = engine.CreateObject("FreeRideMenu", parts.canvas);
     BuildTrafficPanel(parts, *holder, SceneTraffic(parts, *parts.world));
+    BuildDroneKit(parts, *holder);
 
     auto* menu = holder->AddComponent<game::MainMenu>();
     engine::Button* garage =

@@ -396,6 +396,14 @@ void BuildPauseMenu(DrivingParts& parts) {
     pause->tahometer =
         Gauge(parts, &gauges->transform(), "Tahometer", theme::kRevDial, {"Тахометр", "Tachometer"},
               {{165.0f, 165.0f}, {300.0f, 300.0f}, {0.5f, 0.0f}}, false);
+    // The rev bar runs over both dials and goes with the rev counter: a row of lamps lit with
+    // the engine speed, which drops back at every change up.
+    engine::Image* revBar = ui::Picture(engine, &pause->tahometer->transform(), "RevBar",
+                                        {{-165.0f, 185.0f}, {600.0f, 40.0f}});
+    revBar->SetSprite(std::string(theme::kRevBar));
+    revBar->SetFillAmount(0.0f);
+    revBar->SetRaycastTarget(false);
+    revBar->gameObject().AddComponent<game::SpeedometrLerp>()->revBar = revBar;
     pause->buttons = {&pauseButton->gameObject(), &hide->gameObject(), &pedals->gameObject(),
                       gauges};
     for (engine::GameObject* entry : parts.hud) {

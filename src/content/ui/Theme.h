@@ -79,6 +79,23 @@ constexpr std::string_view kPedalThrottle = "HUD/Throttle";
 constexpr std::string_view kPedalBrake = "HUD/Brake";
 constexpr std::string_view kHandbrake = "HUD/Handbrake";
 constexpr std::string_view kTilt = "HUD/Tilt";
+/// The rev bar: a row of lamps lit up to its fill amount, the last ones red.
+constexpr std::string_view kRevBar = "HUD/RevBar";
+/// The on-screen joystick's ring and knob, and the touch pad's area.
+constexpr std::string_view kJoystickRing = "HUD/JoystickRing";
+constexpr std::string_view kJoystickKnob = "HUD/JoystickKnob";
+constexpr std::string_view kTouchPad = "HUD/TouchPad";
+/// Arrows of the drone's hold buttons: along the view, and up and down.
+constexpr std::string_view kArrowUp = "HUD/ArrowUp";
+constexpr std::string_view kArrowDown = "HUD/ArrowDown";
+constexpr std::string_view kClimb = "HUD/Climb";
+constexpr std::string_view kDescend = "HUD/Descend";
+/// The state lamp of a drone toggle: on and off.
+constexpr std::string_view kToggleOn = "HUD/ToggleOn";
+constexpr std::string_view kToggleOff = "HUD/ToggleOff";
+/// The drone and the doors, on their buttons.
+constexpr std::string_view kDroneIcon = "HUD/Drone";
+constexpr std::string_view kDoorIcon = "HUD/Door";
 
 /// A dial's scale: its numbers run from 0 in steps of `step` to `step` x `intervals` at the
 /// needle's end, with a half tick between two of them; past `redFrom` (a share of the sweep) the

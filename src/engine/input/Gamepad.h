@@ -19,6 +19,9 @@ struct Gamepad {
     static constexpr std::string_view kLookXAxis = "pad-look-x";
     static constexpr std::string_view kLookYAxis = "pad-look-y";
     static constexpr std::string_view kCameraAxis = "pad-camera"; ///< a button: 1 held, 0 not
+    /// The left stick along, which the on-screen joystick reads as its vertical axis: -1 (down)
+    /// .. 1 (up); across, it is the steering above.
+    static constexpr std::string_view kLeftStickY = "pad-left-y";
     /// Travel that reads as none: a stick at rest never quite centres, a trigger never quite
     /// returns.
     static constexpr float kDeadZone = 0.15f;

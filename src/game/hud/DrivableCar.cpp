@@ -167,6 +167,12 @@ void DrivableCar::Awake() {
         wheel.handbrake = !front;
         controller->wheels.push_back(wheel);
     }
+    // The car's opening doors and lids, door 1 to door 5, as its body names them.
+    for (std::size_t i = 0; i < controller->doors.size(); ++i) {
+        engine::Transform* door = car.transform().Find("Door" + std::to_string(i + 1));
+        controller->doors[i] = door != nullptr ? &door->gameObject() : nullptr;
+        controller->hasDoors = controller->hasDoors || door != nullptr;
+    }
     EquipWheelSkids(car, *controller);
     EquipCarSound(car, *controller);
     // The steered wheels take the front fitment and the handbrake wheels the rear one (a wheel

@@ -46,6 +46,9 @@ void SpeedometrLerp::Show(float engineRpm, float speedKmh) {
     if (engine::Text* text = KMH.Get()) {
         text->SetText(std::to_string(static_cast<long long>(std::trunc(kmh))));
     }
+    if (engine::Image* bar = revBar.Get()) {
+        bar->SetFillAmount(t);
+    }
     if (engine::Image* dial = revDial.Get()) {
         dial->SetFillAmount(Share(rpm, revDialTop));
     }

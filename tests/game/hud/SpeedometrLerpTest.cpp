@@ -28,6 +28,8 @@ protected:
         gauge->KMH = text;
         gauge->revDial = rev;
         gauge->speedDial = speed;
+        bar = engine.CreateObject("RevBar")->AddComponent<engine::Image>();
+        gauge->revBar = bar;
     }
 
     float BarHeight() const { return gauge->transform().localPosition().y; }
@@ -37,6 +39,7 @@ protected:
     engine::Text* text = nullptr;
     engine::Image* rev = nullptr;
     engine::Image* speed = nullptr;
+    engine::Image* bar = nullptr;
 };
 
 TEST_F(SpeedometrLerpTest, BarFollowsTheEngineWithinItsRangeAndOnlyInHeight) {
@@ -53,6 +56,7 @@ TEST_F(SpeedometrLerpTest, BarFollowsTheEngineWithinItsRangeAndOnlyInHeight) {
         gauge->Show(c.rpm, 0.0f);
         EXPECT_NEAR(BarHeight(), c.height, 1e-5f) << c.rpm << " rpm";
         EXPECT_NEAR(rev->fillAmount(), c.revNeedle, 1e-5f) << c.rpm << " rpm";
+        EXPECT_NEAR(bar->fillAmount(), c.height / 0.2f, 1e-5f) << c.rpm << " rpm";
         EXPECT_FLOAT_EQ(gauge->transform().localPosition().x, 3.0f);
         EXPECT_FLOAT_EQ(gauge->transform().localPosition().z, 7.0f);
     }
