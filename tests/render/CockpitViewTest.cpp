@@ -283,7 +283,7 @@ TEST_F(CockpitGl, TheDriverSeesTheDialsTheWheelAPillarAndTheBonnet) {
             {"Cockpit/Interior/SteeringColumn/SteeringWheel/Rim",
              wheel->TransformPoint(engine::Vector3{-0.34f, 0.94f, 0.0f} * (0.18f * metre))},
             {"Cockpit/Interior/PillarLeft", pillar->position()},
-            {"Bonnet", car.TransformPoint({bonnetX, shape.At(bonnetZ).top, bonnetZ})},
+            {"Bonnet/Panel", car.TransformPoint({bonnetX, shape.At(bonnetZ).top, bonnetZ})},
         };
         for (const Seen& seen : parts) {
             SCOPED_TRACE(seen.part);

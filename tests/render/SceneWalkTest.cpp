@@ -495,15 +495,15 @@ TEST_F(RenderSceneWalk, ATrafficBodyFarOffIsDrawnInItsFarBuild) {
     render::WalkOptions options;
     options.lighterModelDistance = 30.0f;
     walk_.Collect(engine_, kAspect, options);
-    ASSERT_EQ(ItemsOf(near).size(), 4u);
-    ASSERT_EQ(ItemsOf(far).size(), 4u);
+    ASSERT_EQ(ItemsOf(near).size(), 6u);
+    ASSERT_EQ(ItemsOf(far).size(), 6u);
     const int liteId = ItemsOf(near)[0].mesh;
     const int farId = ItemsOf(far)[0].mesh;
     EXPECT_NE(liteId, farId);
     EXPECT_LT(walk_.library().mesh(farId).indices.size(),
               walk_.library().mesh(liteId).indices.size());
     // Each slot keeps its sub-mesh, in the lighter build.
-    for (std::size_t s = 0; s < 4; ++s) {
+    for (std::size_t s = 0; s < 6; ++s) {
         EXPECT_EQ(ItemsOf(far)[s].mesh, farId);
         EXPECT_EQ(ItemsOf(far)[s].subMesh, ItemsOf(near)[s].subMesh);
     }

@@ -101,9 +101,10 @@ void BuildDroneKit(DrivingParts& parts, engine::GameObject& holder) {
     engine::Button* close =
         ui::CaptionedButton(parts, area, "Close", "Закрыть", "Close",
                             {{-140.0f, -260.0f}, {240.0f, 80.0f}, {1.0f, 1.0f}});
-    // While the module flies, the car's own controls make way for its controls.
+    // While the module flies, the car's own controls and the camera buttons make way for its
+    // controls.
     const auto carControls = [canvas = parts.canvas](bool shown) {
-        for (const char* name : {"Pedals", "VehicleUi"}) {
+        for (const char* name : {"Pedals", "VehicleUi", "CameraButtons"}) {
             if (engine::Transform* own = canvas->Find(name)) {
                 own->gameObject().SetActive(shown);
             }
