@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDirection.h"
 #include "engine/ui/UiRect.h"
+#include "game/cameras/CameraManager.h"
 #include "game/drone/DroneController.h"
 #include "game/hud/CarUiManager.h"
 #include "game/hud/PauseMen.h"
@@ -362,6 +363,12 @@ void BuildVehicleUi(DrivingParts& parts) {
                        {{0.0f, -42.0f}, {270.0f, 72.0f}});
     ui::OnClick(doorButton, menus, &game::SliderMenuAnimation::ShowHideOpenDoorPanel);
     manager->doorButton = &doorButton->gameObject();
+    // From the cockpit the doors cannot be seen: the camera switching hides their button there.
+    if (engine::Transform* cameras = parts.world->Find("Cameras")) {
+        if (auto* switching = cameras->gameObject().GetComponent<game::CameraManager>()) {
+            switching->OpenDoorButton = &doorButton->gameObject();
+        }
+    }
     menus->PanelMenu = &menu->gameObject();
     menus->OpenDoorPanel = BuildDoorPanel(parts, &holder->transform(), *manager);
 

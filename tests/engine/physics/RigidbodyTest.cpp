@@ -292,5 +292,29 @@ TEST_F(PhysicsTest, JointFollowsItsConnectedBodyAndSurvivesAKinematicSwitch) {
     EXPECT_NEAR(mount->transform().position().y, 6.0f, 0.1f);
 }
 
+// A car's centre of mass is set after a joint to it may exist (the cockpit mount is tied on when
+// the car becomes drivable, the car's figures come later): the mount stays where it was tied.
+TEST_F(PhysicsTest, JointKeepsItsPlaceWhenTheConnectedBodysCentreOfMassMoves) {
+    GameObject* car = Box("Car", {0.0f, 5.0f, 0.0f}, {2.0f, 1.0f, 4.0f});
+    Rigidbody* carBody = Body(car, 1000.0f);
+    carBody->SetIsKinematic(true);
+    GameObject* mount = Box("Mount", {0.0f, 6.0f, 1.0f}, {0.2f, 0.2f, 0.2f});
+    Rigidbody* mountBody = Body(mount, 1.0f);
+    mountBody->SetUseGravity(false);
+    auto* joint = mount->AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(carBody);
+    for (auto set :
+         {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion,
+          &ConfigurableJoint::SetZMotion, &ConfigurableJoint::SetAngularXMotion,
+          &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion}) {
+        (joint->*set)(JointMotion::Locked);
+    }
+    Frames(5);
+    carBody->SetCenterOfMass({0.0f, -0.4f, 0.3f});
+    Frames(60);
+    EXPECT_TRUE(Vector3::ApproxEqual(mount->transform().position(), {0.0f, 6.0f, 1.0f}, 0.02f))
+        << mount->transform().position().y << " " << mount->transform().position().z;
+}
+
 } // namespace
 } // namespace engine

@@ -809,10 +809,16 @@ void WorldState::RebuildBody(BodySlot& slot) {
         totalVolume += solid->volume;
         weighted += solid->position * solid->volume;
     }
+    const Vector3 previousCentre = slot.centerOfMass;
     if (rigidbody.centerOfMassSet_) {
         slot.centerOfMass = rigidbody.centerOfMass_;
     } else {
         slot.centerOfMass = totalVolume > 0.0f ? weighted / totalVolume : Vector3::Zero;
+    }
+    if (!(slot.centerOfMass == previousCentre)) {
+        // A joint's frames are taken from the bodies' centres of mass: built again, they keep
+        // their anchors where they were on the object.
+        TearDownJointsOf(slot.body.get());
     }
     int index = 0;
     for (ColliderSlot* solid : slot.solids) {
@@ -843,6 +849,11 @@ void WorldState::RebuildDirtyBodies() {
     }
     retiredShapes_.clear();
     retiredMeshes_.clear();
+    for (auto& joint : joints_) {
+        if (joint->constraint == nullptr) {
+            BuildJoint(*joint);
+        }
+    }
 }
 
 void WorldState::ReaddBody(BodySlot& slot) {
@@ -1077,11 +1088,6 @@ void WorldState::SyncPoses(std::vector<PairEvent>& exits) {
         staticsSettled_ = staticsSettled_ && settled;
     }
     RebuildDirtyBodies();
-    for (auto& joint : joints_) {
-        if (joint->constraint == nullptr) {
-            BuildJoint(*joint);
-        }
-    }
 }
 
 void WorldState::SyncTransforms() {
