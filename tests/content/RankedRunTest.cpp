@@ -95,6 +95,21 @@ protected:
     }
 };
 
+// Photo mode clears the interface the result panel opens on: the finish closes it first.
+TEST_F(RankedRunPlay, AFinishInPhotoModeShowsItsPanel) {
+    LaunchPlayer(90, 1);
+    StartRun("Summer", 20);
+    Play(R"(
+expect scene 3
+wait 5
+press Canvas/CameraButtons/PhotoMode
+expect active PhotoCanvas/PhotoPanel true
+trigger PassSummer/Finish #Player enter
+expect active Canvas/WinMenu true
+expect active PhotoCanvas/PhotoPanel false
+)");
+}
+
 TEST_F(RankedRunPlay, FinishPaysFromTheClockThenTheRankStepsUpAndBackLeadsToTheLobby) {
     LaunchPlayer(90, 1);
     StartRun("Summer", 20);

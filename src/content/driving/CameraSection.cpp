@@ -175,8 +175,8 @@ engine::GameObject* BuildPhotoPanel(DrivingParts& parts, engine::Transform* phot
         ui::CaptionedButton(parts, &panel->transform(), "Shutter", "Снимок", "Photo",
                             {{0.0f, 90.0f}, {240.0f, 90.0f}, {0.5f, 0.0f}});
     engine::Transform* desk = parts.world->Find("PhotoShutter");
-    if (auto* camera = desk != nullptr ? desk->gameObject().GetComponent<game::PhotoShutter>()
-                                       : nullptr) {
+    if (auto* camera =
+            desk != nullptr ? desk->gameObject().GetComponent<game::PhotoShutter>() : nullptr) {
         ui::OnClick(shutter, camera, &game::PhotoShutter::TakePhoto);
     } else {
         engine.log().Error("Cameras: the scene has no photo shutter for the photo panel");
@@ -298,6 +298,10 @@ void BuildCameras(DrivingParts& parts) {
 
     // ---- Photo mode ----
     auto* photo = holder->AddComponent<game::PhotoModeManager>();
+    // A ranked run's result panels open on the interface that photo mode clears.
+    for (game::PerevallWinOrLose* run : engine.FindObjectsOfType<game::PerevallWinOrLose>(true)) {
+        run->photoMode = photo;
+    }
     engine::Transform* photoCanvas =
         &ui::Panel(engine, nullptr, "PhotoCanvas", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})->transform();
     photo->ButtonForCameras = &next->gameObject();

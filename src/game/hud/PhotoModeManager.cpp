@@ -149,6 +149,17 @@ void PhotoModeManager::CloseFpsSettings() {
     state::Write(prefs, state::CameraFov(car), ValueOf(Fov));
 }
 
+void PhotoModeManager::GiveWayToResults() {
+    if (flag == 1) {
+        ClosePhotoMode();
+    }
+    if (const engine::GameObject* settings = SettingsPanel.Get();
+        settings != nullptr && settings->activeSelf()) {
+        SetCanvasAlpha(1.0f);
+        SetShown(SettingsPanel, false);
+    }
+}
+
 // The handlers move the pivot only where there is one: the sliders are reached through the
 // cockpit settings button, which shows only with the cockpit camera.
 void PhotoModeManager::ChangeValueVISOTA() {

@@ -65,6 +65,9 @@ public:
     void ChangeValueSHIRINA();
     void ChangeValueVILET();
     void ChangeFovFps();
+    /// A run's result panels open on the driving interface, which photo mode and the cockpit
+    /// settings clear: both close first (the settings without saving, as when left open).
+    void GiveWayToResults();
 
 private:
     void LoadPlacement(int32_t car);

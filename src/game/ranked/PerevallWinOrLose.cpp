@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Format.h"
+#include "game/hud/PhotoModeManager.h"
 #include "game/lobby/ChangeTrafficRank.h"
 #include "game/ranked/RunReward.h"
 #include "game/state/SavedKeys.h"
@@ -140,6 +141,9 @@ void PerevallWinOrLose::LoaderScene() {
 void PerevallWinOrLose::EndRun(engine::GameObject& panel,
                                const engine::Ref<engine::Text>& runTime) {
     wasFinish = true;
+    if (PhotoModeManager* photo = photoMode.Get()) {
+        photo->GiveWayToResults();
+    }
     panel.SetActive(true);
     if (runTime) {
         runTime->SetText(ClockText(TimeForLevel));

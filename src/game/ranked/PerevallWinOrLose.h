@@ -21,6 +21,8 @@ class TrafficSystem;
 
 namespace game {
 
+class PhotoModeManager;
+
 /// The outcome of a ranked pass run, on the finish trigger: the run clock, the win at the
 /// finish, the loss by collisions, the rating, rank and coins they pay or cost, and the result
 /// panels.
@@ -84,6 +86,9 @@ public:
     /// lose panel: the clock itself runs on behind them. Either may be left unset.
     engine::Ref<engine::Text> RunTime;
     engine::Ref<engine::Text> RunTimeLOSE;
+    /// The scene's photo mode, which clears the interface the panels open on: it gives way
+    /// when the run ends. May be left unset.
+    engine::Ref<PhotoModeManager> photoMode;
 
     // ---- Run state ----
     /// Seconds of game time since the scene started; it keeps running after the run is over.

@@ -196,3 +196,28 @@ TEST_F(PhotoModeTest, WithoutACockpitCameraTheGarageCamerasAreHidden) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+// A run that ends while photo mode or the cockpit settings have cleared the interface: its
+// result panel is seen, and the placement being tried is not saved.
+TEST_F(PhotoModeTest, TheRunsResultsBringTheInterfaceBack) {
+    Start(3, {});
+    photo_->OpenPhotoMode();
+    photo_->GiveWayToResults();
+    EXPECT_EQ(photo_->flag, 0);
+    EXPECT_FLOAT_EQ(hud_->alpha(), 1.0f);
+    EXPECT_TRUE(chase_->activeSelf());
+
+    photo_->SettingsPanel = engine_->CreateObject("FpsSettings");
+    photo_->OpenFpsSettings();
+    photo_->Height->SetValue(0.25f);
+    photo_->GiveWayToResults();
+    EXPECT_FLOAT_EQ(hud_->alpha(), 1.0f);
+    EXPECT_FALSE(photo_->SettingsPanel->activeSelf());
+    EXPECT_FALSE(engine_->prefs().Find("3visotaCAMERA"));
+}
+
+} // namespace
+} // namespace game
