@@ -388,7 +388,7 @@ void Trim(const Loft& loft, MeshBuilder& b) {
         const float y = bed.top + 0.05f;
         Plate(b, {-x, y, bedFrom}, {x, y, bedFrom}, {x, y, bedTo}, {-x, y, bedTo}, Vector3::Up);
     }
-    if (loft.detail == BodyDetail::Lite) {
+    if (loft.detail != BodyDetail::Full) {
         return;
     }
     // Front seats' backs, seen through the side windows: behind the driver's head, and behind
@@ -447,8 +447,9 @@ MeshData Finish(MeshBuilder& paint, MeshBuilder& second, const Matrix4& transfor
 
 // Every part where it sits on the closed car, the mirrors and the lamps with them: 0 the paint,
 // 1 the glass and trim with the lenses of the lamps that stay dark, 2 the headlights, 3 the tail
-// lights.
-MeshData Whole(const BodyShape& shape, Sinks& sinks) {
+// lights. Far off, the mirrors are plain blocks and the dark lenses are left out.
+MeshData Whole(const BodyShape& shape, BodyDetail detail, Sinks& sinks) {
+    const bool far = detail == BodyDetail::Far;
     MeshBuilder out;
     const auto layer = [&](int which) {
         for (std::size_t p = 0; p < kParts; ++p) {
@@ -469,15 +470,16 @@ MeshData Whole(const BodyShape& shape, Sinks& sinks) {
     const std::vector<content::cars::BodyLamp> lamps = shape.Lamps();
 
     layer(0);
+    const MeshData mirrorMesh = BuildMesh(far ? MeshKind::Box : MeshKind::RoundedBox);
     for (const BodyShape::Box& mirror : shape.Mirrors()) {
-        out.Append(
-            BuildMesh(MeshKind::RoundedBox),
-            TranslationRotationScale(mirror.centre, engine::Quaternion::Identity, mirror.size));
+        out.Append(mirrorMesh, TranslationRotationScale(mirror.centre, engine::Quaternion::Identity,
+                                                        mirror.size));
     }
     out.EndSubMesh();
     layer(1);
-    lenses(lamps,
-           [](LampGroup g) { return g != LampGroup::Headlights && g != LampGroup::TailLights; });
+    lenses(lamps, [far](LampGroup g) {
+        return !far && g != LampGroup::Headlights && g != LampGroup::TailLights;
+    });
     lenses(lamps, [](LampGroup g) { return g == LampGroup::Headlights; });
     lenses(lamps, [](LampGroup g) { return g == LampGroup::TailLights; });
     return out.Take();
@@ -495,7 +497,7 @@ MeshData BuildCarBody(const BodyKey& key) {
     LoftBody(loft, sinks);
     Trim(loft, sinks.Of(BodyPart::Shell, 1));
     if (key.part == BodyPart::Whole) {
-        return Whole(shape, sinks);
+        return Whole(shape, key.detail, sinks);
     }
 
     MeshBuilder& paint = sinks.Of(key.part, 0);

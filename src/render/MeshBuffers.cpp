@@ -5,7 +5,7 @@
 
 namespace render {
 
-static_assert(sizeof(MeshVertex) == 6 * sizeof(float), "the vertex layout below assumes packing");
+static_assert(sizeof(MeshVertex) == 9 * sizeof(float), "the vertex layout below assumes packing");
 
 MeshBuffers::GpuMesh MeshBuffers::Upload(const MeshData& mesh) {
     GpuMesh gpu;
@@ -28,6 +28,9 @@ MeshBuffers::GpuMesh MeshBuffers::Upload(const MeshData& mesh) {
     // GL takes a buffer offset in a pointer argument; there is no cast-free way to pass one.
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, tint)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (const SubMesh& sub : mesh.subMeshes) {

@@ -15,7 +15,8 @@ namespace render {
 /// with its vertex and index buffers per mesh, uploaded when the library first holds it.
 /// Internal to the render layer; needs the renderer's GL context current.
 ///
-/// Vertex layout: attribute 0 the position, attribute 1 the normal (three floats each).
+/// Vertex layout: attribute 0 the position, attribute 1 the normal, attribute 2 the tint (three
+/// floats each).
 class MeshBuffers {
 public:
     struct Range {

@@ -1,9 +1,11 @@
 #include "render/MeshLibrary.h"
 
+#include "content/cars/BodyShape.h"
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/MeshRegistry.h"
 #include "render/CarModels.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -16,6 +18,11 @@ namespace {
 std::string ModelKey(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// An sRGB-encoded channel in linear light, as the renderer decodes material colours.
+float Linear(float c) {
+    return c > 0.0f ? std::pow(c, 2.2f) : 0.0f;
 }
 
 } // namespace
@@ -45,8 +52,13 @@ MeshData MeshFromGeometry(const engine::MeshGeometry& geometry) {
     for (std::size_t i = 0; i < geometry.positions.size(); ++i) {
         const engine::Vector3 normal =
             i < geometry.normals.size() ? geometry.normals[i].Normalized() : engine::Vector3::Zero;
-        mesh.vertices.push_back({geometry.positions[i],
-                                 normal == engine::Vector3::Zero ? engine::Vector3::Up : normal});
+        MeshVertex vertex{geometry.positions[i],
+                          normal == engine::Vector3::Zero ? engine::Vector3::Up : normal};
+        if (i < geometry.colors.size()) {
+            const engine::Color& c = geometry.colors[i];
+            vertex.tint = {Linear(c.r), Linear(c.g), Linear(c.b)};
+        }
+        mesh.vertices.push_back(vertex);
     }
     mesh.indices = geometry.indices;
     std::uint32_t first = 0;
@@ -82,10 +94,12 @@ MeshLibrary::Lookup MeshLibrary::Find(const std::string& name,
         lookup.id = static_cast<int>(*kind);
     } else if (const auto model = models_.find(ModelKey(name)); model != models_.end()) {
         lookup.id = model->second; // the same part on another car
+        lookup.lighter = LighterBuild(name);
     } else if (std::optional<MeshData> built = BuildCarModel(name)) {
         Add(std::move(*built), 0);
         lookup.id = size() - 1;
         models_.emplace(ModelKey(name), lookup.id);
+        lookup.lighter = LighterBuild(name);
     } else {
         lookup.id = static_cast<int>(MeshKind::Box);
         lookup.known = false;
@@ -93,6 +107,15 @@ MeshLibrary::Lookup MeshLibrary::Find(const std::string& name,
     names_.emplace(name, lookup);
     lookup.firstTime = true;
     return lookup;
+}
+
+int MeshLibrary::LighterBuild(const std::string& name) {
+    std::optional<content::cars::BodyKey> key = content::cars::ParseBodyMeshName(name);
+    if (!key || key->detail != content::cars::BodyDetail::Lite) {
+        return -1;
+    }
+    key->detail = content::cars::BodyDetail::Far;
+    return Find(content::cars::BodyMeshName(*key)).id;
 }
 
 const MeshData& MeshLibrary::mesh(int id) const {

@@ -27,6 +27,9 @@ public:
         bool known = true;
         /// The first lookup of this name (when an unknown name is worth a warning).
         bool firstTime = false;
+        /// A lighter build of the same model (a traffic car's body with fewer facets, for far
+        /// off); -1 for none.
+        int lighter = -1;
     };
 
     MeshLibrary();
@@ -52,6 +55,8 @@ private:
 
     void Add(MeshData mesh, std::uint64_t revision);
     void Replace(int id, MeshData mesh, std::uint64_t revision);
+    /// The id of the far build of a lite car body named `name`; -1 for any other name.
+    int LighterBuild(const std::string& name);
 
     std::vector<MeshData> meshes_;
     std::vector<std::uint64_t> revisions_; // per id
@@ -61,7 +66,8 @@ private:
     std::unordered_map<std::string, Registered> registered_;
 };
 
-/// The drawn form of registered geometry: normals made unit length (a zero one points up).
+/// The drawn form of registered geometry: normals made unit length (a zero one points up),
+/// vertex colours decoded to linear light (white where there are none).
 MeshData MeshFromGeometry(const engine::MeshGeometry& geometry);
 
 } // namespace render

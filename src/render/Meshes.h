@@ -50,6 +50,8 @@ struct MeshVertex {
     engine::Vector3 position;
     /// Unit length.
     engine::Vector3 normal;
+    /// The vertex's colour in linear light, multiplied with the material's (white for none).
+    engine::Vector3 tint{1.0f, 1.0f, 1.0f};
 };
 
 /// A run of triangles in `MeshData::indices`.

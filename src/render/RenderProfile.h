@@ -21,6 +21,12 @@ struct RenderProfile {
     bool postEffects = false;
     /// Share of the camera's far plane drawn.
     float drawDistance = 1.0f;
+    /// Materials' patterns (rock strata, snow's glints) are drawn; without, their surfaces are
+    /// plain.
+    bool patterns = false;
+    /// Beyond this distance (world units) a model with a lighter build (a traffic car's body)
+    /// is drawn in it.
+    float lighterModelDistance = 0.0f;
 
     /// The profile of quality level `level`; levels below 0 get level 0's, above 3 level 3's.
     static RenderProfile ForLevel(int level);

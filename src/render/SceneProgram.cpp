@@ -49,10 +49,12 @@ vec3 Display(vec3 linear) {
 
 // Built with SHADOW_TAPS (0 none, 1 one comparison, 4 soft), SKY_REFLECTIONS (metal and
 // lacquer mirror the sky, else a flat ambient) and LACQUER (the coat's own sharp highlight)
-// defined by the quality level.
+// defined by the quality level, and PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
+// material.
 constexpr const char* kSurfaceVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aTint;
 
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -67,12 +69,23 @@ out vec3 vShadow;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
+out vec3 vTint;
 out float vHaze;
+#if PATTERN == 1
+out float vStrata;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vTint = aTint;
+#if PATTERN == 1
+    // The layers' height, bent gently across the mountain so that they do not run level like
+    // ruled lines; the bend changes slowly, so per vertex is enough.
+    vStrata = world.y * 0.55 + 1.6 * sin(world.x * 0.019 + 1.3) * cos(world.z * 0.023 - 0.4) +
+              0.7 * sin(world.x * 0.061 - world.z * 0.047);
+#endif
     // Distance haze toward the far plane, so that the world fades out rather than ends; per
     // vertex, as it changes slowly over a surface and a software rasteriser pays per fragment.
     float haze = clamp((length(uCameraPosition - world.xyz) - uHaze.x) /
@@ -96,9 +109,14 @@ const int kMaxLights = 8;
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
+in vec3 vTint;
 in float vHaze;
+#if PATTERN == 1
+in float vStrata;
+#endif
 
 uniform vec4 uAlbedo;
+uniform float uPattern;
 uniform vec3 uSurface;
 uniform vec3 uEmission;
 uniform vec3 uCameraPosition;
@@ -167,6 +185,34 @@ vec3 Environment(vec3 d) {
 vec3 gDiffuse;
 vec3 gHighlight;
 
+#if PATTERN == 1
+// Layered rock: bands of lighter and darker stone across the steep faces, a broad layering
+// with thinner beds through it, fading out where the ground levels off.
+float Strata(vec3 n) {
+    float broad = abs(fract(vStrata) * 2.0 - 1.0);
+    float thin = abs(fract(vStrata * 2.618 + 0.3) * 2.0 - 1.0);
+    float layers = smoothstep(0.3, 0.7, broad) * 0.65 + thin * 0.35;
+    float steep = clamp(1.4 - 1.4 * abs(n.y), 0.0, 1.0);
+    return 1.0 + uPattern * steep * (layers - 0.5) * 0.7;
+}
+#endif
+
+#if PATTERN == 2
+// Ice crystals: the surface in cells a hand across, each with a facet tilted its own way, which
+// glints when it mirrors the sun into the eye; moving the eye lights other cells. Fades with
+// distance, where a cell would be smaller than a pixel and only shimmer.
+float Glints(vec3 n, vec3 toEye, vec3 toSun, float distance) {
+    uvec3 cell = uvec3(ivec3(floor(vWorldPosition * 6.0)) + ivec3(1 << 20));
+    uint h = (cell.x * 73856093u) ^ (cell.y * 19349663u) ^ (cell.z * 83492791u);
+    h = (h ^ (h >> 13u)) * 1274126177u;
+    h ^= h >> 16u;
+    vec3 tilt = vec3(uvec3(h, h >> 10u, h >> 20u) & uvec3(1023u)) / 1023.0 - 0.5;
+    vec3 facet = normalize(n + tilt * 1.5);
+    float mirror = dot(facet, normalize(toSun + toEye));
+    return smoothstep(0.975, 0.99, mirror) * clamp(1.5 - distance / 40.0, 0.0, 1.0);
+}
+#endif
+
 // Adds one light arriving from `toLight` with `reach` of its strength.
 void AddLight(vec3 n, vec3 toEye, vec3 toLight, vec3 color, float reach, float exponent,
               float strength, float coat) {
@@ -223,7 +269,18 @@ void main() {
         float cone = smoothstep(edge, mix(edge, 1.0, 0.15), dot(-toLight, uLightDirection[i]));
         AddLight(n, toEye, toLight, uLightColor[i], fade * fade * cone, exponent, strength, coat);
     }
-    vec3 color = uAlbedo.rgb * (1.0 - metallic) * gDiffuse + gHighlight * specularColor + uEmission;
+    vec3 albedo = uAlbedo.rgb * vTint;
+#if PATTERN == 1
+    albedo *= Strata(n);
+#endif
+    vec3 color = albedo * (1.0 - metallic) * gDiffuse + gHighlight * specularColor + uEmission;
+#if PATTERN == 2
+    if (uSunIndex == 0) {
+        float distance = length(uCameraPosition - vWorldPosition);
+        color += uLightColor[0] * (uPattern * 4.0 * sunLit *
+                                   Glints(n, toEye, -uLightDirection[0], distance));
+    }
+#endif
     if (metallic > 0.0 || coat > 0.0) {
         vec3 mirrored = Environment(reflect(-toEye, n));
         float facing = 1.0 - max(dot(n, toEye), 0.0);
@@ -231,7 +288,7 @@ void main() {
         float fresnel = f2 * f2 * facing;
         // Shade from the sun darkens what the surface mirrors a little: the sky stays.
         mirrored *= mix(0.6, 1.0, sunLit);
-        color += mirrored * uAlbedo.rgb * metallic * (1.0 - 0.6 * roughness);
+        color += mirrored * albedo * metallic * (1.0 - 0.6 * roughness);
         color += mirrored * coat * (0.04 + 0.96 * fresnel);
     }
     fragColor = vec4(Display(mix(color, uSkyHorizon, vHaze)), uAlbedo.a);
@@ -295,15 +352,16 @@ SceneProgram::SkyUniforms SkyLocations(GLuint program) {
         glGetUniformLocation(program, "uSunColor")};
 }
 
-std::string SurfaceDefines(const RenderProfile& profile) {
+std::string SurfaceDefines(const RenderProfile& profile, int pattern) {
     const int taps = profile.shadowResolution > 0 ? profile.shadowTaps : 0;
     return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SKY_REFLECTIONS " +
            (profile.reflections ? "1" : "0") + "\n#define LACQUER " +
-           (profile.lacquer ? "1" : "0") + "\n";
+           (profile.lacquer ? "1" : "0") + "\n#define PATTERN " + std::to_string(pattern) + "\n";
 }
 
-bool BuildSurface(const RenderProfile& profile, SceneProgram::Surface& out, std::string* error) {
-    const std::string defines = SurfaceDefines(profile);
+bool BuildSurface(const RenderProfile& profile, int pattern, SceneProgram::Surface& out,
+                  std::string* error) {
+    const std::string defines = SurfaceDefines(profile, pattern);
     const GLuint program = LinkProgram("#version 330 core\n" + defines + kSurfaceVertex,
                                        WithSky(defines, kSurfaceFragment), "surface", error);
     if (program == 0) {
@@ -316,6 +374,7 @@ bool BuildSurface(const RenderProfile& profile, SceneProgram::Surface& out, std:
     out.viewProjection = at("uViewProjection");
     out.albedo = at("uAlbedo");
     out.surfaceParams = at("uSurface");
+    out.pattern = at("uPattern");
     out.emission = at("uEmission");
     out.cameraPosition = at("uCameraPosition");
     out.haze = at("uHaze");
@@ -339,10 +398,16 @@ bool BuildSurface(const RenderProfile& profile, SceneProgram::Surface& out, std:
 bool SceneProgram::Build(std::string* error) {
     Release();
     for (int level = 0; level < kQualityLevels; ++level) {
-        if (!BuildSurface(RenderProfile::ForLevel(level), surfaces[static_cast<std::size_t>(level)],
-                          error)) {
-            Release();
-            return false;
+        const RenderProfile profile = RenderProfile::ForLevel(level);
+        const int patterns = profile.patterns ? kPatterns : 1;
+        for (int pattern = 0; pattern < patterns; ++pattern) {
+            if (!BuildSurface(
+                    profile, pattern,
+                    surfaces[static_cast<std::size_t>(level)][static_cast<std::size_t>(pattern)],
+                    error)) {
+                Release();
+                return false;
+            }
         }
     }
     sky = LinkProgram(kSkyVertex, WithSky("", kSkyFragment), "sky", error);
@@ -360,9 +425,11 @@ bool SceneProgram::Build(std::string* error) {
 }
 
 void SceneProgram::Release() {
-    for (const Surface& surface : surfaces) {
-        if (surface.program != 0) {
-            glDeleteProgram(surface.program);
+    for (const auto& level : surfaces) {
+        for (const Surface& surface : level) {
+            if (surface.program != 0) {
+                glDeleteProgram(surface.program);
+            }
         }
     }
     for (const GLuint program : {sky, depth}) {

@@ -28,6 +28,9 @@ struct SceneProgram {
     static constexpr int kShadowUnit = 1;
     /// Quality levels, each with a surface program of its own.
     static constexpr int kQualityLevels = 4;
+    /// The patterns a material may ask for, each a program of its own at the levels that draw
+    /// patterns (`RenderProfile::patterns`): only the surfaces that show one pay for it.
+    enum Pattern { kPlain = 0, kStrata = 1, kSparkle = 2, kPatterns = 3 };
 
     /// The sky's uniforms, which the surfaces share with the backdrop (they light and mirror
     /// with the sky).
@@ -53,6 +56,8 @@ struct SceneProgram {
         GLint albedo = -1;
         /// x metallic, y roughness, z clear coat.
         GLint surfaceParams = -1;
+        /// The strength of the program's pattern (strata or sparkle).
+        GLint pattern = -1;
         /// The material's own glow, linear (car lamps).
         GLint emission = -1;
         GLint cameraPosition = -1;
@@ -80,14 +85,23 @@ struct SceneProgram {
         GLint shadowParams = -1;
         SkyUniforms sky;
     };
-    /// One surface program per quality level, each built from `RenderProfile::ForLevel`.
-    std::array<Surface, kQualityLevels> surfaces;
+    /// One surface program per quality level and pattern, each built from
+    /// `RenderProfile::ForLevel`; levels without patterns have the plain program only.
+    std::array<std::array<Surface, kPatterns>, kQualityLevels> surfaces;
 
-    /// The surface program of quality level `level` (clamped to the levels there are).
-    const Surface& SurfaceFor(int level) const {
-        return surfaces[static_cast<std::size_t>(level <= 0                ? 0
-                                                 : level >= kQualityLevels ? kQualityLevels - 1
-                                                                           : level)];
+    /// The surface program of quality level `level` (clamped to the levels there are) for
+    /// `pattern`: the plain one at a level that draws no patterns.
+    const Surface& SurfaceFor(int level, Pattern pattern = kPlain) const {
+        const auto& programs =
+            surfaces[static_cast<std::size_t>(level <= 0                ? 0
+                                              : level >= kQualityLevels ? kQualityLevels - 1
+                                                                        : level)];
+        const Surface& wanted = programs[static_cast<std::size_t>(pattern)];
+        return wanted.program != 0 ? wanted : programs[kPlain];
+    }
+    /// The pattern a material's surface settings ask for.
+    static Pattern PatternOf(float strata, float sparkle) {
+        return strata > 0.0f ? kStrata : sparkle > 0.0f ? kSparkle : kPlain;
     }
 
     GLuint sky = 0;

@@ -122,11 +122,40 @@ struct SceneRenderer::Gpu {
     bool warnedTarget = false;
     bool warnedPost = false;
 
-    void Draw(const SceneProgram::Surface& lit, const DrawItem& item, int& drawCalls) {
+    // The surface programs of this frame's level, each set up on its first use in the frame.
+    struct Programs {
+        int level = 0;
+        std::array<bool, SceneProgram::kPatterns> ready{};
+        const SceneProgram::Surface* current = nullptr;
+    };
+
+    const SceneProgram::Surface& Use(Programs& programs, SceneProgram::Pattern pattern,
+                                     const SceneWalk& walk, bool shadowed) {
+        const SceneProgram::Surface& lit = program.SurfaceFor(programs.level, pattern);
+        if (&lit != programs.current) {
+            glUseProgram(lit.program);
+            programs.current = &lit;
+            const auto slot = static_cast<std::size_t>(
+                &lit == &program.SurfaceFor(programs.level) ? SceneProgram::kPlain : pattern);
+            if (!programs.ready[slot]) {
+                SetSurfaceUniforms(lit, walk, shadowed);
+                programs.ready[slot] = true;
+            }
+        }
+        return lit;
+    }
+
+    void Draw(Programs& programs, const SceneWalk& walk, bool shadowed, const DrawItem& item,
+              int& drawCalls) {
         const MeshBuffers::Range range = meshes.Bind(item.mesh, item.subMesh);
         if (range.indexCount == 0) {
             return;
         }
+        const SceneProgram::Pattern pattern =
+            SceneProgram::PatternOf(item.surface.strata, item.surface.sparkle);
+        const SceneProgram::Surface& lit = Use(programs, pattern, walk, shadowed);
+        glUniform1f(lit.pattern,
+                    pattern == SceneProgram::kStrata ? item.surface.strata : item.surface.sparkle);
         glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model.m.data());
         glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, item.normalMatrix.m.data());
         glUniform4f(lit.albedo, Linear(item.color.r), Linear(item.color.g), Linear(item.color.b),
@@ -318,6 +347,8 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     options.drawDistance = profile.drawDistance;
     options.shadowDistance = profile.shadowDistance;
     options.shadowResolution = profile.shadowResolution;
+    options.qualityLevel = engine.quality().level();
+    options.lighterModelDistance = profile.lighterModelDistance;
     walk_.Collect(engine, static_cast<float>(width) / static_cast<float>(height), options);
     const Clock::time_point walked = Clock::now();
 
@@ -383,9 +414,8 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     } else {
         // The sky covers every pixel the scene leaves, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        const SceneProgram::Surface& surface = gpu.program.SurfaceFor(engine.quality().level());
-        glUseProgram(surface.program);
-        gpu.SetSurfaceUniforms(surface, walk_, shadowed);
+        Gpu::Programs programs;
+        programs.level = engine.quality().level();
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -396,7 +426,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         // clockwise on screen.
         glFrontFace(GL_CW);
         for (const DrawItem& item : walk_.opaque()) {
-            gpu.Draw(surface, item, stats_.drawCalls);
+            gpu.Draw(programs, walk_, shadowed, item, stats_.drawCalls);
         }
 
         // The backdrop on the far plane, after the opaque scene: the depth test leaves only the
@@ -414,7 +444,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         stats_.drawCalls += gpu.dynamicMeshes.Draw(engine, camera);
         stats_.dynamicMeshGpuMs = gpu.dynamicMeshes.gpuMs();
         gpu.meshes.Unbind();
-        glUseProgram(surface.program);
+        programs.current = nullptr; // the sky's program is in use
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
 
@@ -423,7 +453,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             for (const DrawItem& item : walk_.transparent()) {
-                gpu.Draw(surface, item, stats_.drawCalls);
+                gpu.Draw(programs, walk_, shadowed, item, stats_.drawCalls);
             }
         }
         stats_.drawCalls += gpu.particles.Draw(engine, camera);

@@ -49,6 +49,8 @@ WorldPose PoseOf(const engine::Transform& node) {
 void SceneWalk::Collect(engine::Engine& engine, float aspect, const WalkOptions& options) {
     log_ = &engine.log();
     registry_ = &engine.meshes();
+    qualityLevel_ = options.qualityLevel;
+    lighterModelDistance_ = options.lighterModelDistance;
     opaque_.clear();
     transparent_.clear();
     lights_.clear();
@@ -103,7 +105,8 @@ void SceneWalk::CollectCasters() {
     }
     const Frustum volume(shadow_.viewProjection);
     for (const DrawItem& item : opaque_) {
-        if (volume.MayShow(WorldSphere(library_.bounds(item.mesh), item.model))) {
+        if (item.renderer->castShadows() &&
+            volume.MayShow(WorldSphere(library_.bounds(item.mesh), item.model))) {
             casters_.push_back(item);
         }
     }
@@ -142,14 +145,15 @@ void SceneWalk::Visit(const engine::Transform& node, const Matrix4& parentWorld)
 }
 
 void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4& world) {
-    if (renderer.mesh().empty()) {
+    if (renderer.mesh().empty() || renderer.detailLevel() > qualityLevel_) {
         return;
     }
     const std::optional<Matrix3> normals = NormalMatrix(world);
     if (!normals) {
         return; // scaled flat to nothing: no surface to draw
     }
-    const int mesh = Resolve(renderer.mesh());
+    const MeshLibrary::Lookup lookup = Resolve(renderer.mesh());
+    const int mesh = lookup.id;
     const auto& materials = renderer.sharedMaterials();
     const auto subMeshes = static_cast<int>(library_.mesh(mesh).subMeshes.size());
     for (int s = 0; s < subMeshes; ++s) {
@@ -174,6 +178,7 @@ void SceneWalk::AddRenderer(const engine::MeshRenderer& renderer, const Matrix4&
         item.surface = surface;
         item.emission = emission;
         item.mesh = mesh;
+        item.lighterMesh = lookup.lighter;
         item.subMesh = static_cast<std::uint8_t>(s);
         item.renderer = &renderer;
         (color.a < 1.0f ? transparent_ : opaque_).push_back(item);
@@ -191,6 +196,7 @@ void SceneWalk::ArrangeForCamera() {
             if (!frustum.MayShow(sphere)) {
                 continue;
             }
+            item.radius = sphere.radius;
             if (fromBall) {
                 const float gap =
                     std::max(0.0f, (sphere.centre - camera_.position).Magnitude() - sphere.radius);
@@ -198,6 +204,10 @@ void SceneWalk::ArrangeForCamera() {
             } else {
                 item.cameraDistanceSqr =
                     (item.model.Translation() - camera_.position).SqrMagnitude();
+            }
+            if (item.lighterMesh >= 0 && lighterModelDistance_ > 0.0f &&
+                item.cameraDistanceSqr > lighterModelDistance_ * lighterModelDistance_) {
+                item.mesh = item.lighterMesh;
             }
             items[kept++] = item;
         }
@@ -208,9 +218,12 @@ void SceneWalk::ArrangeForCamera() {
     keepSeen(transparent_, false);
 
     // Nearest first, so that the depth test spares the shading of what they hide (the
-    // rasteriser may be the CPU).
+    // rasteriser may be the CPU); of the items the camera stands inside, the smaller first (a
+    // wood before the ground it stands on).
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.cameraDistanceSqr < b.cameraDistanceSqr;
+        return a.cameraDistanceSqr != b.cameraDistanceSqr
+                   ? a.cameraDistanceSqr < b.cameraDistanceSqr
+                   : a.radius < b.radius;
     });
     // Farthest first, so nearer glass blends over what lies behind it; std::sort works in
     // place (no buffer, unlike a stable sort).
@@ -231,12 +244,12 @@ void SceneWalk::AddLight(const engine::Light& light) {
     lights_.push_back(item);
 }
 
-int SceneWalk::Resolve(const std::string& meshName) {
+MeshLibrary::Lookup SceneWalk::Resolve(const std::string& meshName) {
     const MeshLibrary::Lookup lookup = library_.Find(meshName, registry_);
     if (!lookup.known && lookup.firstTime && log_ != nullptr) {
         log_->Warning("Renderer: no mesh named \"" + meshName + "\"; drawing a box instead");
     }
-    return lookup.id;
+    return lookup;
 }
 
 void SceneWalk::FindCamera(engine::Engine& engine, float aspect, float drawDistance) {

@@ -5,6 +5,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
 #include "render/Matrices.h"
 #include "render/MeshLibrary.h"
 #include "render/ShadowFit.h"
@@ -38,10 +39,15 @@ struct DrawItem {
     engine::Color emission = engine::Color::Black;
     /// The mesh's id in the walk's `library()`.
     int mesh = static_cast<int>(MeshKind::Box);
+    /// The id of a lighter build of the same model, drawn instead far from the camera; -1 for
+    /// none.
+    int lighterMesh = -1;
     std::uint8_t subMesh = 0;
     /// Squared distance from the camera: to the object's origin for a see-through item, to the
     /// nearest point of its mesh's bounding ball for an opaque one (0 from inside it).
     float cameraDistanceSqr = 0.0f;
+    /// Radius of its mesh's bounding ball in the world (set with the distance).
+    float radius = 0.0f;
     /// The renderer this came from; valid until the scene changes.
     const engine::MeshRenderer* renderer = nullptr;
 };
@@ -85,11 +91,18 @@ struct WalkOptions {
     float shadowDistance = 0.0f;
     /// Side of the shadow map in texels.
     int shadowResolution = 0;
+    /// The quality level drawn: renderers of a higher `detailLevel` are left out.
+    int qualityLevel = engine::QualitySettings::kLevelCount - 1;
+    /// Beyond this distance from the camera a model with a lighter build is drawn in it; 0 (or
+    /// less) never.
+    float lighterModelDistance = 0.0f;
 };
 
 /// Walks the engine's scene once per frame and collects what to draw: the main camera, the
 /// enabled lights, and a draw item for every sub-mesh of every enabled MeshRenderer on an active
-/// object whose mesh may show through the camera (its bounding ball meets the view volume).
+/// object whose mesh may show through the camera (its bounding ball meets the view volume) and
+/// whose detail level the quality level draws. A model with a lighter build is drawn in it
+/// beyond the options' distance.
 /// Pure CPU work; the GL side only submits what this collects.
 ///
 /// Once warm (the scene's counts seen once), a walk allocates nothing: the lists are kept and
@@ -119,8 +132,8 @@ public:
     int sun() const { return sun_; }
     /// The sun's shadow map for this frame.
     const ShadowView& shadow() const { return shadow_; }
-    /// Opaque items that may throw a shadow into the map (in the map's volume), whether the
-    /// camera sees them or not; empty while `shadow()` is inactive.
+    /// Opaque items of renderers that cast shadows that may throw one into the map (in the
+    /// map's volume), whether the camera sees them or not; empty while `shadow()` is inactive.
     const std::vector<DrawItem>& casters() const { return casters_; }
     /// Scene objects visited (active ones) in the last walk.
     int visitedObjects() const { return visitedObjects_; }
@@ -133,7 +146,7 @@ private:
     void Visit(const engine::Transform& node, const Matrix4& parentWorld);
     void AddRenderer(const engine::MeshRenderer& renderer, const Matrix4& world);
     void AddLight(const engine::Light& light);
-    int Resolve(const std::string& meshName);
+    MeshLibrary::Lookup Resolve(const std::string& meshName);
     void FindCamera(engine::Engine& engine, float aspect, float drawDistance);
     void FindSun();
     /// Keeps the opaque items inside the shadow map's volume as casters.
@@ -155,6 +168,8 @@ private:
     bool usesDefaultLight_ = false;
     int visitedObjects_ = 0;
     int culledItems_ = 0;
+    int qualityLevel_ = 0;
+    float lighterModelDistance_ = 0.0f;
 };
 
 } // namespace render

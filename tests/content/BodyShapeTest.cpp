@@ -10,14 +10,15 @@ namespace content::cars {
 namespace {
 
 TEST(BodyShape, AMeshNameCarriesItsKeyAndMalformedNamesAreNoBody) {
-    const BodyKey key{
-        BodyStyle::Estate, BodyPart::Door3, BodyDetail::Lite, {8.125f, 3.25f, 2.5f, 4.75f}};
-    const std::optional<BodyKey> back = ParseBodyMeshName("Car/" + BodyMeshName(key));
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->style, key.style);
-    EXPECT_EQ(back->part, key.part);
-    EXPECT_EQ(back->detail, key.detail);
-    EXPECT_FLOAT_EQ(back->size.wheelbase, key.size.wheelbase);
+    for (const BodyDetail detail : {BodyDetail::Full, BodyDetail::Lite, BodyDetail::Far}) {
+        const BodyKey key{BodyStyle::Estate, BodyPart::Door3, detail, {8.125f, 3.25f, 2.5f, 4.75f}};
+        const std::optional<BodyKey> back = ParseBodyMeshName("Car/" + BodyMeshName(key));
+        ASSERT_TRUE(back.has_value()) << BodyMeshName(key);
+        EXPECT_EQ(back->style, key.style);
+        EXPECT_EQ(back->part, key.part);
+        EXPECT_EQ(back->detail, key.detail);
+        EXPECT_FLOAT_EQ(back->size.wheelbase, key.size.wheelbase);
+    }
     for (const char* bad : {
              "body-estate-door3-lite-8x3x2", // a number short
              "body-estate-door3-lite-8x3x2x4x1",

@@ -6,6 +6,8 @@
 #include "LobbyPlayFixture.h"
 
 #include "content/SceneTable.h"
+#include "content/driving/Conifers.h"
+#include "content/driving/PassGeometry.h"
 #include "content/driving/PassRoad.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshGeometry.h"
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/SceneManager.h"
@@ -27,8 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -111,6 +117,43 @@ TEST(PassLayout, ALongClimbThroughHairpinsThatNeverCrossesItself) {
                 << "at " << a.s << " and " << b.s;
         }
     }
+}
+
+// The woods keep below the tree line, stand on the drawn ground, and keep every crown clear of
+// the road, its rails and its turning bays, so that no car can reach a tree (they have no
+// colliders).
+TEST(PassLayout, TreesGrowOnTheGroundBelowTheTreeLineOutOfTheRoadsReach) {
+    const PassRoad& road = Road();
+    const driving::TerrainField field = driving::MakeTerrain(road);
+    const std::vector<driving::Tree> trees = driving::PassTrees(road, field);
+    ASSERT_GT(trees.size(), 500u);
+    std::size_t dense = 0;
+    const std::array<driving::TurningBay, 2> bays{driving::TurningBay::At(road, true),
+                                                  driving::TurningBay::At(road, false)};
+    for (const driving::Tree& tree : trees) {
+        dense += tree.dense ? 1 : 0;
+        const Vector3& foot = tree.base;
+        EXPECT_LT(foot.y, driving::kTreeLine);
+        EXPECT_NEAR(foot.y, field.HeightAt(foot.x, foot.z), 1e-3f);
+        // The widest tier reaches a quarter of the tree's height out.
+        const float crown = 0.3f * tree.height;
+        float nearest = std::numeric_limits<float>::max();
+        for (const RoadSample& sample : road.samples) {
+            const Vector3 d = sample.position - foot;
+            nearest = std::min(nearest, Vector3{d.x, 0.0f, d.z}.Magnitude());
+        }
+        EXPECT_GT(nearest - crown, RoadProfile::kRailOffset + 0.5f)
+            << "a tree at " << foot.x << ", " << foot.z;
+        for (const driving::TurningBay& bay : bays) {
+            const Vector3 d = bay.origin + bay.out * driving::TurningBay::kCentre - foot;
+            const float apart = Vector3(d.x, 0.0f, d.z).Magnitude();
+            EXPECT_GT(apart - crown, driving::TurningBay::kRadius);
+        }
+    }
+    std::cout << "[ figures  ] " << trees.size() << " trees, " << dense << " of them dense\n";
+    // The denser wood of the higher quality levels is a share of the trees, not all or none.
+    EXPECT_GT(dense, trees.size() / 4);
+    EXPECT_LT(dense, trees.size() * 3 / 4);
 }
 
 /// The pass scenes loaded straight after the game boots.
@@ -256,6 +299,49 @@ TEST_F(PassScene, WinterLaysTheSameRoadUnderSnow) {
                             ->sharedMaterials()
                             .at(2);
     EXPECT_GT(verge->color().r, 0.85f); // snow
+}
+
+// The ground's colours are in its vertices, a season's own: summer's gentle ground is mostly
+// meadow green, winter's mostly snow, whose material glints; the rock shows its layers in both.
+// Both seasons are wooded, part of each wood drawn from the higher quality levels only.
+TEST_F(PassScene, TheMountainIsColouredByItsSeasonAndWooded) {
+    for (const auto& [scene, name] : {std::pair{kRankedSummerScene, "PassSummer"},
+                                      std::pair{kRankedWinterScene, "PassWinter"}}) {
+        SCOPED_TRACE(name);
+        const bool winter = scene == kRankedWinterScene;
+        Load(scene);
+        const engine::MeshGeometry& tile = engine().meshes().Find("Pass/Terrain/Tile05")->geometry;
+        ASSERT_EQ(tile.colors.size(), tile.positions.size());
+        std::size_t gentle = 0, green = 0, white = 0;
+        for (std::size_t i = 0; i < tile.colors.size(); ++i) {
+            if (tile.normals[i].y < 0.95f) {
+                continue;
+            }
+            const engine::Color& c = tile.colors[i];
+            ++gentle;
+            green += c.g > c.r && c.g > c.b ? 1 : 0;
+            white += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f ? 1 : 0;
+        }
+        ASSERT_GT(gentle, 100u);
+        EXPECT_GT((winter ? white : green) * 10, gentle * 8);
+        const auto& ground = Find(std::string(name) + "/Pass/Terrain/Tile05")
+                                 .GetComponent<engine::MeshRenderer>()
+                                 ->sharedMaterials();
+        ASSERT_EQ(ground.size(), 2u);
+        EXPECT_EQ(ground[0]->surface().sparkle > 0.0f, winter);
+        EXPECT_GT(ground[1]->surface().strata, 0.0f);
+
+        const engine::Transform& woods = Find(std::string(name) + "/Pass/Trees").transform();
+        int plain = 0, denser = 0;
+        for (const engine::Transform* wood : woods.children()) {
+            const auto* renderer = wood->gameObject().GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            ASSERT_NE(engine().meshes().Find(renderer->mesh()), nullptr);
+            (renderer->detailLevel() == 0 ? plain : denser) += 1;
+        }
+        EXPECT_GT(plain, 3);
+        EXPECT_GT(denser, 3);
+    }
 }
 
 TEST_F(PassScene, EveryLaterLoadBuildsTheSamePassFromTheFirstLoadsShapes) {

@@ -3,6 +3,8 @@
 // in lane without a car touching another.
 
 #include "content/LobbyPlayFixture.h"
+#include "content/driving/Conifers.h"
+#include "content/driving/TownDetail.h"
 #include "content/driving/TownPlan.h"
 #include "content/driving/TownRoads.h"
 #include "engine/math/Quaternion.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshGeometry.h"
 #include "engine/runtime/Engine.h"
 #include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
@@ -101,6 +104,44 @@ TEST(TownRoadsTest, EveryLaneIsALoopThatMeetsNoOtherAndKeepsOffTheBlocks) {
               << " km in all; lanes of two loops come no nearer than " << nearest << " m\n";
 }
 
+// The woods stand on grass well off every lane the traffic drives and off the ring's asphalt;
+// the ring's lane dividers are dashes with gaps between them all along its straights.
+TEST(TownRoadsTest, TheWoodsKeepOffTheRoadsAndTheRingsDividersAreDashed) {
+    const std::vector<driving::Tree> woods = driving::TownWoods();
+    ASSERT_GT(woods.size(), 300u);
+    const kit::traffic::RoadNetwork network = town::TownRoadNetwork();
+    std::vector<Vector3> lanes;
+    for (int id = 0; id < network.laneCount(); ++id) {
+        const kit::traffic::LaneSpline& spline = network.lane(id).spline;
+        for (float s = 0.0f; s < spline.Length(); s += 2.0f) {
+            lanes.push_back(spline.Position(s));
+        }
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (const driving::Tree& tree : woods) {
+        EXPECT_FALSE(OnRaisedBlock(tree.base.x, tree.base.z));
+        EXPECT_LT(std::max(std::fabs(tree.base.x), std::fabs(tree.base.z)), town::kWallHalfSize);
+        for (const Vector3& p : lanes) {
+            nearest = std::min(nearest, std::hypot(p.x - tree.base.x, p.z - tree.base.z));
+        }
+    }
+    // The outer lanes of the ring run 5.25 m out; its asphalt ends 7.5 m out.
+    EXPECT_GT(nearest, 7.5f - 5.25f + 6.0f);
+
+    const engine::MeshGeometry dividers = driving::RingDividers();
+    ASSERT_EQ(dividers.positions.size() % 4, 0u);
+    const std::size_t dashes = dividers.positions.size() / 4;
+    const float straight = 2.0f * (town::kRingHalfSize - town::kRingCornerRadius);
+    float painted = 0.0f;
+    for (std::size_t q = 0; q < dashes; ++q) {
+        const Vector3 diagonal = dividers.positions[4 * q + 2] - dividers.positions[4 * q];
+        painted += std::max(std::fabs(diagonal.x), std::fabs(diagonal.z));
+    }
+    // Two dividers on each of the four straights, a third of each painted.
+    EXPECT_GT(dashes, 8u * 40u);
+    EXPECT_NEAR(painted / (8.0f * straight), 1.0f / 3.0f, 0.03f);
+}
+
 /// The free ride with the starter car, settled for a second.
 class TownPlay : public LobbyPlay {
 protected:
@@ -175,6 +216,28 @@ TEST_F(TownPlay, TheGroundHasNoHolesAndTheCarParksAreWhereThePlanSays) {
     ASSERT_NE(target, nullptr);
     const Vector3 marker = target->transform().position();
     EXPECT_LT(Vector3::Distance({marker.x, 0.0f, marker.z}, town::kParkingLots[0].Centre()), 0.5f);
+}
+
+// The woods' trunks stop a car driven at them: a car can reach every tree in the town.
+TEST_F(TownPlay, ATreeStopsACarDrivenAtIt) {
+    LoadTown();
+    const driving::Tree& tree = driving::TownWoods().front();
+    engine::GameObject* car = engine().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    // Facing north at the tree from 12 m south of it, on open grass.
+    body->SetPosition(tree.base + Vector3{0.0f, 0.3f, -12.0f});
+    body->SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 0.0f));
+    body->SetVelocity(Vector3::Zero);
+    body->SetAngularVelocity(Vector3::Zero);
+    std::string throttle;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        throttle += "key up\n";
+    }
+    Play(throttle);
+    EXPECT_LT(car->transform().position().z, tree.base.z) << "the car went through the tree";
+    EXPECT_GT(car->transform().position().z, tree.base.z - 12.0f) << "the car never set off";
 }
 
 // A car driven flat out at the wall from just inside it, on a side and into a corner, stays

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -156,6 +157,14 @@ TEST(CarBodies, TheWholeBodyHoldsEveryPartAndItsLitLampsApart) {
             BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Lite, size}));
         ASSERT_TRUE(whole.has_value());
         ASSERT_EQ(whole->subMeshes.size(), 4u);
+        // The far build, drawn in its place far off: the same slots, far fewer facets.
+        const auto far =
+            BuildCarModel(BodyMeshName({style, BodyPart::Whole, BodyDetail::Far, size}));
+        ASSERT_TRUE(far.has_value());
+        ASSERT_EQ(far->subMeshes.size(), 4u);
+        EXPECT_LT(far->indices.size() * 2, whole->indices.size());
+        std::cout << "[ figures  ] " << BodyStyleName(style) << ": " << whole->indices.size() / 3
+                  << " triangles lite, " << far->indices.size() / 3 << " far\n";
         std::size_t parts = 0;
         for (const BodyPart part :
              {BodyPart::Shell, BodyPart::Glasshouse, BodyPart::Door1, BodyPart::Door2,

@@ -23,10 +23,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +209,102 @@ TEST_F(RenderGl, ARegisteredMeshIsUploadedDrawnAndUploadedAgainWhenItChanges) {
     EXPECT_TRUE(BoxRed(centre)) << centre.r << " " << centre.g << " " << centre.b;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(engine_.log().Contains("no mesh named"));
+}
+
+// A white square of registered geometry 10 m across, facing `normal` (-z or up), through the
+// origin, with `colors` in its vertices (none: empty).
+engine::MeshGeometry Square(const engine::Vector3& normal, std::vector<engine::Color> colors = {}) {
+    engine::MeshGeometry square;
+    const bool up = normal.y > 0.5f;
+    for (const float a : {-5.0f, 5.0f}) {
+        for (const float b : {-5.0f, 5.0f}) {
+            square.positions.push_back(up ? engine::Vector3{a, 0.0f, b}
+                                          : engine::Vector3{a, b, 0.0f});
+            square.normals.push_back(normal);
+        }
+    }
+    // The same order winds both to face along their normal.
+    square.indices = {0, 1, 2, 2, 1, 3};
+    square.colors = std::move(colors);
+    return square;
+}
+
+TEST_F(RenderGl, VertexColoursTintTheMaterial) {
+    BuildRedBox();
+    auto white = std::make_shared<engine::Material>("White");
+    box_->SetSharedMaterial(white);
+    box_->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    const engine::Color green{0.1f, 0.8f, 0.2f, 1.0f};
+    ASSERT_TRUE(engine_.meshes().Register(
+        "Sign", Square({0.0f, 0.0f, -1.0f}, std::vector<engine::Color>(4, green))));
+    box_->SetMesh("Sign");
+    const Pixel tinted = At(Draw(1), kSize / 2, kSize / 2);
+    EXPECT_GT(tinted.g, tinted.r + 60) << tinted.r << " " << tinted.g << " " << tinted.b;
+    EXPECT_GT(tinted.g, tinted.b + 60);
+    // Without colours the vertices are white: the material's own colour shows.
+    ASSERT_TRUE(engine_.meshes().Register("Sign", Square({0.0f, 0.0f, -1.0f})));
+    const Pixel plain = At(Draw(1), kSize / 2, kSize / 2);
+    EXPECT_NEAR(plain.r, plain.g, 12);
+    EXPECT_NEAR(plain.g, plain.b, 24);
+}
+
+// Rock's strata band an upright face, and snow's glints speckle a floor seen from above with
+// the sun behind the eye, from the levels that draw patterns; the cheapest level draws both
+// plain.
+TEST_F(RenderGl, PatternsShowFromTheLevelsThatDrawThem) {
+    struct Case {
+        const char* name;
+        engine::Material::Surface surface;
+        bool floor;
+    };
+    for (const Case& c : {Case{"strata", {0.0f, 0.8f, 0.0f, 1.0f, 0.0f}, false},
+                          Case{"sparkle", {0.0f, 0.7f, 0.0f, 0.0f, 1.0f}, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine{{.echoLog = false}};
+        auto* camera = engine.CreateObject("Camera")->AddComponent<engine::Camera>();
+        camera->SetFieldOfView(60.0f);
+        auto* sun = engine.CreateObject("Sun")->AddComponent<engine::Light>();
+        sun->SetType(engine::LightType::Directional);
+        if (c.floor) {
+            camera->transform().SetPosition({0.0f, 3.0f, 0.0f});
+            camera->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+            sun->transform().SetEulerAngles({80.0f, 0.0f, 0.0f});
+        } else {
+            camera->transform().SetPosition({0.0f, 0.0f, -3.0f});
+            sun->transform().SetEulerAngles({20.0f, 10.0f, 0.0f});
+        }
+        // A name of its own: the renderer keeps what it uploaded under a name.
+        const std::string mesh = std::string("Ground-") + c.name;
+        ASSERT_TRUE(engine.meshes().Register(
+            mesh, Square(c.floor ? engine::Vector3::Up : engine::Vector3{0.0f, 0.0f, -1.0f})));
+        auto* ground = engine.CreateObject("Ground")->AddComponent<engine::MeshRenderer>();
+        ground->SetMesh(mesh);
+        auto material = std::make_shared<engine::Material>("Ground");
+        material->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
+        material->SetSurface(c.surface);
+        ground->SetSharedMaterial(material);
+
+        // How many pixels stand out from the middle brightness of the picture.
+        const auto standingOut = [&](int level) {
+            engine.quality().SetLevel(level);
+            engine.quality().SetAntiAliasing(1);
+            renderer_.Render(engine, kSize, kSize);
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kSize * kSize * 4));
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+            std::vector<int> light;
+            for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+                light.push_back(bytes[i] + bytes[i + 1] + bytes[i + 2]);
+            }
+            std::vector<int> sorted = light;
+            std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+            const int middle = sorted[sorted.size() / 2];
+            return static_cast<int>(std::count_if(
+                light.begin(), light.end(), [&](int v) { return std::abs(v - middle) > 60; }));
+        };
+        EXPECT_EQ(standingOut(0), 0);
+        EXPECT_GT(standingOut(2), 20);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(RenderGl, MultisamplingSmoothsTheEdgesAndResolvesIntoTheTarget) {

@@ -4,6 +4,7 @@
 
 #include "render/SceneWalk.h"
 
+#include "content/cars/BodyShape.h"
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -16,6 +17,7 @@
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "render/CarModels.h"
 #include "render/Matrices.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +450,70 @@ TEST_F(RenderSceneWalk, LeavesOutWhatLiesWhollyOutsideTheView) {
     drawn = DrawnNames();
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Behind"), drawn.end());
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "InView"), drawn.end());
+}
+
+TEST_F(RenderSceneWalk, SceneryOfAHigherDetailLevelIsLeftOutOfTheCheaperLevels) {
+    Part("Always", "box");
+    Part("Dense", "box")->SetDetailLevel(2);
+    for (const int level : {0, 1, 2, 3}) {
+        render::WalkOptions options;
+        options.qualityLevel = level;
+        walk_.Collect(engine_, kAspect, options);
+        EXPECT_EQ(DrawnNames().size(), level >= 2 ? 2u : 1u) << "level " << level;
+    }
+}
+
+TEST_F(RenderSceneWalk, OnlyRenderersThatCastShadowsGoIntoTheShadowMap) {
+    auto* sun = engine_.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->SetType(engine::LightType::Directional);
+    sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    Part("Caster", "box");
+    Part("NoShadow", "box")->SetCastShadows(false);
+    render::WalkOptions options;
+    options.shadowDistance = 40.0f;
+    options.shadowResolution = 1024;
+    walk_.Collect(engine_, kAspect, options);
+    ASSERT_TRUE(walk_.shadow().active);
+    EXPECT_EQ(DrawnNames().size(), 2u);
+    ASSERT_EQ(walk_.casters().size(), 1u);
+    EXPECT_EQ(walk_.casters()[0].renderer->gameObject().name(), "Caster");
+}
+
+TEST_F(RenderSceneWalk, ATrafficBodyFarOffIsDrawnInItsFarBuild) {
+    using namespace content::cars;
+    const BodySize size{8.2f, 3.3f, 2.6f, 4.9f};
+    const std::string lite =
+        BodyMeshName({BodyStyle::Saloon, BodyPart::Whole, BodyDetail::Lite, size});
+    engine::MeshRenderer* near = Part("Near", "TrafficCar0/" + lite);
+    engine::MeshRenderer* far = Part("Far", "TrafficCar1/" + lite);
+    // The player's car is built in full and keeps it however far it is.
+    engine::MeshRenderer* player =
+        Part("Player", BodyMeshName({BodyStyle::Saloon, BodyPart::Shell, BodyDetail::Full, size}));
+    near->transform().SetPosition({0.0f, 0.0f, 10.0f});
+    far->transform().SetPosition({0.0f, 0.0f, 60.0f});
+    player->transform().SetPosition({0.0f, 0.0f, 70.0f});
+    render::WalkOptions options;
+    options.lighterModelDistance = 30.0f;
+    walk_.Collect(engine_, kAspect, options);
+    ASSERT_EQ(ItemsOf(near).size(), 4u);
+    ASSERT_EQ(ItemsOf(far).size(), 4u);
+    const int liteId = ItemsOf(near)[0].mesh;
+    const int farId = ItemsOf(far)[0].mesh;
+    EXPECT_NE(liteId, farId);
+    EXPECT_LT(walk_.library().mesh(farId).indices.size(),
+              walk_.library().mesh(liteId).indices.size());
+    // Each slot keeps its sub-mesh, in the lighter build.
+    for (std::size_t s = 0; s < 4; ++s) {
+        EXPECT_EQ(ItemsOf(far)[s].mesh, farId);
+        EXPECT_EQ(ItemsOf(far)[s].subMesh, ItemsOf(near)[s].subMesh);
+    }
+    const int playerId = ItemsOf(player)[0].mesh;
+    EXPECT_EQ(walk_.library().mesh(playerId).indices.size(),
+              render::BuildCarModel(player->mesh())->indices.size());
+
+    // Without a distance (or nearer than it) the lite build is drawn.
+    walk_.Collect(engine_, kAspect);
+    EXPECT_EQ(ItemsOf(far)[0].mesh, liteId);
 }
 
 TEST_F(RenderSceneWalk, AWarmWalkAllocatesNothing) {

@@ -257,6 +257,18 @@ constexpr std::array<std::pair<BodyPart, std::string_view>, 9> kPartNames{{
     {BodyPart::Whole, "whole"},
 }};
 
+std::string DetailName(BodyDetail detail) {
+    switch (detail) {
+    case BodyDetail::Full:
+        return "full";
+    case BodyDetail::Lite:
+        return "lite";
+    case BodyDetail::Far:
+        return "far";
+    }
+    return "full";
+}
+
 bool ParseFloat(std::string_view text, float& out) {
     // std::from_chars for floats is not everywhere yet; the text is ours, short and plain.
     if (text.empty() || text.size() > 31) {
@@ -302,7 +314,7 @@ std::string BodyMeshName(const BodyKey& key) {
                   static_cast<double>(key.size.length), static_cast<double>(key.size.width),
                   static_cast<double>(key.size.height), static_cast<double>(key.size.wheelbase));
     return "body-" + std::string(BodyStyleName(key.style)) + "-" + std::string(part) + "-" +
-           (key.detail == BodyDetail::Full ? "full-" : "lite-") + numbers;
+           DetailName(key.detail) + "-" + numbers;
 }
 
 std::optional<BodyKey> ParseBodyMeshName(std::string_view name) {
@@ -330,10 +342,16 @@ std::optional<BodyKey> ParseBodyMeshName(std::string_view name) {
             partKnown = true;
         }
     }
-    if (!partKnown || (fields[3] != "full" && fields[3] != "lite")) {
+    bool detailKnown = false;
+    for (const BodyDetail detail : {BodyDetail::Full, BodyDetail::Lite, BodyDetail::Far}) {
+        if (fields[3] == DetailName(detail)) {
+            key.detail = detail;
+            detailKnown = true;
+        }
+    }
+    if (!partKnown || !detailKnown) {
         return std::nullopt;
     }
-    key.detail = fields[3] == "full" ? BodyDetail::Full : BodyDetail::Lite;
     std::array<float*, 4> slots{&key.size.length, &key.size.width, &key.size.height,
                                 &key.size.wheelbase};
     std::string_view numbers = fields[4];
@@ -397,9 +415,8 @@ BodySection BodyShape::At(float z) const {
 }
 
 std::vector<float> BodyShape::Stations(BodyDetail detail) const {
-    const bool full = detail == BodyDetail::Full;
-    const int along = full ? 44 : 14;
-    const int perArch = full ? 12 : 5;
+    const int along = detail == BodyDetail::Full ? 44 : detail == BodyDetail::Lite ? 14 : 6;
+    const int perArch = detail == BodyDetail::Full ? 12 : detail == BodyDetail::Lite ? 5 : 3;
     const float half = 0.5f * size_.length;
     std::vector<float> z;
     for (int i = 0; i <= along; ++i) {

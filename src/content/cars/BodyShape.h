@@ -53,8 +53,9 @@ struct BodySize {
 /// and lamps (a traffic car, whose doors never open).
 enum class BodyPart { Shell, Glasshouse, Door1, Door2, Door3, Door4, Door5, Bonnet, Whole };
 
-/// Level of detail: the player's car, or traffic (fewer facets).
-enum class BodyDetail { Full, Lite };
+/// Level of detail: the player's car, traffic (fewer facets), or traffic far off (fewer still,
+/// drawn by the renderer in place of the lite build beyond a distance).
+enum class BodyDetail { Full, Lite, Far };
 
 /// Everything a body mesh is built from, carried in its mesh name (see `BodyMeshName`).
 struct BodyKey {
@@ -64,7 +65,8 @@ struct BodyKey {
     BodySize size;
 };
 
-/// "body-saloon-door1-full-8.170x3.270x2.290x4.860"; numbers to three decimals.
+/// "body-saloon-door1-full-8.170x3.270x2.290x4.860" (detail "full", "lite" or "far"); numbers
+/// to three decimals.
 std::string BodyMeshName(const BodyKey& key);
 /// The key a body mesh name holds (a car prefix up to the last '/' is ignored); empty for a
 /// name that is not a body mesh.

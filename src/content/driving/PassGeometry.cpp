@@ -226,6 +226,11 @@ constexpr float kClearDepth = 0.4f;
 // How deep the gorge under the bridge falls below the deck, and how far it runs either side.
 constexpr float kGorgeDepth = 32.0f;
 constexpr float kGorgeReach = 320.0f;
+// Trees stand no nearer than this to any point of the road's centre line, in plan: past the
+// rails with room for the widest crown, and clear of the bridge's deck above the gorge.
+constexpr float kTreeClearance = RoadProfile::kHalfWidth + 6.0f;
+// The share of the cells of the thickest wood that hold a tree.
+constexpr float kTreesPerCell = 0.8f;
 
 float Hash(int x, int z) {
     auto h =
@@ -440,7 +445,7 @@ engine::MeshGeometry RailChunk(const PassRoad& road, int first, int last, bool w
 
 // ---- Terrain -----------------------------------------------------------------------------------
 
-std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
+TerrainField MakeTerrain(const PassRoad& road) {
     Vector3 low{std::numeric_limits<float>::max(), 0.0f, std::numeric_limits<float>::max()};
     Vector3 high{std::numeric_limits<float>::lowest(), 0.0f, std::numeric_limits<float>::lowest()};
     for (const RoadSample& sample : road.samples) {
@@ -449,8 +454,12 @@ std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
     }
     low -= Vector3{kTerrainMargin, 0.0f, kTerrainMargin};
     high += Vector3{kTerrainMargin, 0.0f, kTerrainMargin};
-    const int columns = static_cast<int>(std::ceil((high.x - low.x) / kTerrainCell));
-    const int rows = static_cast<int>(std::ceil((high.z - low.z) / kTerrainCell));
+    TerrainField field;
+    field.originX = low.x;
+    field.originZ = low.z;
+    field.cell = kTerrainCell;
+    field.columns = static_cast<int>(std::ceil((high.x - low.x) / kTerrainCell));
+    field.rows = static_cast<int>(std::ceil((high.z - low.z) / kTerrainCell));
 
     // Every tenth point of the road (20 m apart), for the broad shape of the ground.
     std::vector<Vector3> coarse;
@@ -460,10 +469,9 @@ std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
     const SampleGrid near(road, kClearRadius);
     const Span span = BridgeSpan(road);
 
-    std::vector<float> heights;
-    heights.reserve(static_cast<std::size_t>((columns + 1) * (rows + 1)));
-    for (int r = 0; r <= rows; ++r) {
-        for (int c = 0; c <= columns; ++c) {
+    field.heights.reserve(static_cast<std::size_t>((field.columns + 1) * (field.rows + 1)));
+    for (int r = 0; r <= field.rows; ++r) {
+        for (int c = 0; c <= field.columns; ++c) {
             const Vector3 point{low.x + kTerrainCell * static_cast<float>(c), 0.0f,
                                 low.z + kTerrainCell * static_cast<float>(r)};
             // The road's height nearby, weighted by closeness, and the distance to the road.
@@ -487,13 +495,44 @@ std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
             float height = weighted / weights + rise + rough - 3.0f;
             height = std::min(height, near.LowestWithin(point, kClearRadius) - kClearDepth);
             height = std::min(height, GorgeFloor(span, point));
-            heights.push_back(height);
+            field.heights.push_back(height);
         }
     }
+    return field;
+}
 
-    const auto at = [&](int c, int r) {
-        return heights[static_cast<std::size_t>(r * (columns + 1) + c)];
-    };
+float TerrainField::At(int c, int r) const {
+    c = std::clamp(c, 0, columns);
+    r = std::clamp(r, 0, rows);
+    return heights[static_cast<std::size_t>(r * (columns + 1) + c)];
+}
+
+float TerrainField::HeightAt(float x, float z) const {
+    const float fx = std::clamp((x - originX) / cell, 0.0f, static_cast<float>(columns));
+    const float fz = std::clamp((z - originZ) / cell, 0.0f, static_cast<float>(rows));
+    const int c = std::min(static_cast<int>(fx), columns - 1);
+    const int r = std::min(static_cast<int>(fz), rows - 1);
+    const float tx = fx - static_cast<float>(c);
+    const float tz = fz - static_cast<float>(r);
+    // The cell's two triangles, split along the diagonal from (c, r) to (c + 1, r + 1).
+    const float h00 = At(c, r);
+    const float h11 = At(c + 1, r + 1);
+    if (tx >= tz) {
+        return h00 + (At(c + 1, r) - h00) * tx + (h11 - At(c + 1, r)) * tz;
+    }
+    return h00 + (At(c, r + 1) - h00) * tz + (h11 - At(c, r + 1)) * tx;
+}
+
+Vector3 TerrainField::NormalAt(int c, int r) const {
+    const float dx = At(c + 1, r) - At(c - 1, r);
+    const float dz = At(c, r + 1) - At(c, r - 1);
+    return Vector3{-dx, 2.0f * cell, -dz}.Normalized();
+}
+
+std::vector<engine::MeshGeometry> TerrainTiles(const TerrainField& field) {
+    const int columns = field.columns;
+    const int rows = field.rows;
+    const auto at = [&](int c, int r) { return field.At(c, r); };
     // Tiles share their edge points, and each point's normal comes from the whole field, so
     // neighbouring tiles meet without a crack or a seam in the shading.
     std::vector<engine::MeshGeometry> tiles;
@@ -504,12 +543,9 @@ std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
             GeometryBuilder builder(kTerrainSubMeshCount);
             for (int r = r0; r <= r1; ++r) {
                 for (int c = c0; c <= c1; ++c) {
-                    const float dx = at(std::min(c + 1, columns), r) - at(std::max(c - 1, 0), r);
-                    const float dz = at(c, std::min(r + 1, rows)) - at(c, std::max(r - 1, 0));
-                    const Vector3 normal = Vector3{-dx, 2.0f * kTerrainCell, -dz}.Normalized();
-                    builder.Vertex({low.x + kTerrainCell * static_cast<float>(c), at(c, r),
-                                    low.z + kTerrainCell * static_cast<float>(r)},
-                                   normal);
+                    builder.Vertex({field.originX + kTerrainCell * static_cast<float>(c), at(c, r),
+                                    field.originZ + kTerrainCell * static_cast<float>(r)},
+                                   field.NormalAt(c, r));
                 }
             }
             const auto index = [&](int c, int r) {
@@ -531,6 +567,104 @@ std::vector<engine::MeshGeometry> TerrainTiles(const PassRoad& road) {
         }
     }
     return tiles;
+}
+
+std::vector<engine::Color> TerrainColors(const engine::MeshGeometry& tile, bool winter) {
+    std::vector<engine::Color> colors;
+    colors.reserve(tile.positions.size());
+    const auto mix = [](const engine::Color& a, const engine::Color& b, float t) {
+        return engine::Color::Lerp(a, b, engine::Mathf::Clamp01(t));
+    };
+    const auto smooth = [](float from, float to, float v) {
+        const float t = engine::Mathf::Clamp01((v - from) / (to - from));
+        return t * t * (3.0f - 2.0f * t);
+    };
+    for (std::size_t i = 0; i < tile.positions.size(); ++i) {
+        const Vector3& p = tile.positions[i];
+        const float flat = i < tile.normals.size() ? tile.normals[i].y : 1.0f;
+        const float broad = Noise(p.x, p.z, 70.0f);
+        const float patch = Noise(p.x + 311.0f, p.z - 173.0f, 17.0f);
+        const float fine = Noise(p.x - 57.0f, p.z + 91.0f, 6.0f);
+        const float shade = 0.8f + 0.3f * patch + 0.14f * fine;
+        // Bare rock where it is steep; a little steeper still in winter before the snow lets go.
+        const float rocky = winter ? 1.0f - smooth(0.66f, 0.8f, flat + 0.08f * (patch - 0.5f))
+                                   : 1.0f - smooth(0.72f, 0.84f, flat + 0.08f * (patch - 0.5f));
+        const engine::Color rock =
+            mix({0.55f, 0.53f, 0.5f, 1.0f}, {0.66f, 0.59f, 0.5f, 1.0f}, broad) * shade;
+        engine::Color ground;
+        if (winter) {
+            // Snow, a shade bluer where it lies thin over the rock.
+            ground = mix({0.95f, 0.96f, 0.99f, 1.0f}, {0.84f, 0.88f, 0.95f, 1.0f},
+                         0.6f * patch + 0.5f * (1.0f - smooth(0.8f, 0.95f, flat)));
+        } else {
+            // Meadow from lush to sun-dried; higher up and below the crags it gives way to scree,
+            // and the highest gentle ground keeps a few patches of old snow.
+            const engine::Color grass =
+                mix({0.2f, 0.37f, 0.13f, 1.0f}, {0.5f, 0.5f, 0.24f, 1.0f}, 1.6f * broad - 0.4f) *
+                shade;
+            const engine::Color scree =
+                mix({0.56f, 0.53f, 0.48f, 1.0f}, {0.47f, 0.45f, 0.42f, 1.0f}, fine) *
+                (0.9f + 0.15f * patch);
+            const float screeShare = std::max(
+                smooth(0.9f, 0.8f, flat) * (0.4f + 0.8f * patch),
+                smooth(kTreeLine + 20.0f, kTreeLine + 90.0f, p.y + 40.0f * (broad - 0.5f)));
+            ground = mix(grass, scree, screeShare);
+            const float snow = smooth(kSnowLine, kSnowLine + 25.0f, p.y + 50.0f * (patch - 0.5f)) *
+                               smooth(0.85f, 0.95f, flat);
+            ground = mix(ground, {0.93f, 0.94f, 0.96f, 1.0f}, snow);
+        }
+        engine::Color color = mix(ground, rock, rocky);
+        color.a = 1.0f;
+        colors.push_back(color);
+    }
+    return colors;
+}
+
+std::vector<Tree> PassTrees(const PassRoad& road, const TerrainField& field) {
+    std::vector<Tree> trees;
+    const SampleGrid near(road, kTreeClearance);
+    const std::array<TurningBay, 2> bays{TurningBay::At(road, true), TurningBay::At(road, false)};
+    for (int r = 1; r < field.rows; ++r) {
+        for (int c = 1; c < field.columns; ++c) {
+            // Woods in patches, thinning toward the tree line; at most one tree a cell.
+            const float x0 = field.originX + field.cell * static_cast<float>(c);
+            const float z0 = field.originZ + field.cell * static_cast<float>(r);
+            const float roll = Hash(c * 7 + 3, r * 13 + 5);
+            const float wood = Noise(x0 - 1234.0f, z0 + 777.0f, 90.0f);
+            const float height = field.At(c, r);
+            const float thinning =
+                engine::Mathf::Clamp01((kTreeLine - height) / 40.0f) * (1.6f * wood - 0.35f);
+            if (roll >= thinning * kTreesPerCell) {
+                continue;
+            }
+            if (field.NormalAt(c, r).y < 0.8f) {
+                continue; // too steep to root
+            }
+            const float x = x0 + field.cell * (Hash(c + 91, r - 17) - 0.5f);
+            const float z = z0 + field.cell * (Hash(c - 33, r + 71) - 0.5f);
+            const Vector3 foot{x, field.HeightAt(x, z), z};
+            // Clear of the road, its rails and the bridge's deck: no road point near in plan.
+            if (std::isfinite(near.LowestWithin(foot, kTreeClearance)) ||
+                std::any_of(bays.begin(), bays.end(), [&](const TurningBay& bay) {
+                    const Vector3 middle = bay.origin + bay.out * TurningBay::kCentre;
+                    const float dx = middle.x - x;
+                    const float dz = middle.z - z;
+                    const float reach =
+                        TurningBay::kRadius + kTreeClearance - RoadProfile::kHalfWidth;
+                    return dx * dx + dz * dz < reach * reach;
+                })) {
+                continue;
+            }
+            Tree tree;
+            tree.base = foot;
+            tree.height = 7.0f + 7.0f * Hash(c + 5, r + 9);
+            tree.yaw = 360.0f * Hash(c - 2, r - 8);
+            tree.shade = Hash(c + 40, r - 40);
+            tree.dense = Hash(c * 3 + 1, r * 5 + 2) < 0.5f;
+            trees.push_back(tree);
+        }
+    }
+    return trees;
 }
 
 std::vector<Pier> BridgePiers(const PassRoad& road) {

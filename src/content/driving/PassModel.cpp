@@ -55,7 +55,9 @@ PassModel MakePassModel(engine::Log& log) {
             Collision(RailChunk(model.road, first, last, true), log, model.chunks.size());
         model.chunks.push_back(std::move(chunk));
     }
-    model.terrain = TerrainTiles(model.road);
+    const TerrainField field = MakeTerrain(model.road);
+    model.terrain = TerrainTiles(field);
+    model.trees = PassTrees(model.road, field);
     model.piers = BridgePiers(model.road);
     return model;
 }

@@ -30,6 +30,7 @@ struct PassModel {
     PassRoad road;
     std::vector<Chunk> chunks;
     std::vector<engine::MeshGeometry> terrain;
+    std::vector<Tree> trees;
     std::vector<Pier> piers;
 };
 

@@ -1,3 +1,4 @@
+#include "content/driving/Conifers.h"
 #include "content/driving/DrivingParts.h"
 #include "content/driving/PassGeometry.h"
 #include "content/driving/PassModel.h"
@@ -42,23 +43,33 @@ constexpr float kViewDistance = 280.0f;
 /// Grip of packed snow relative to dry asphalt.
 constexpr float kSnowGrip = 0.6f;
 
-/// The colours of one season.
+/// The colours of one season (the terrain's are in its vertices, `TerrainColors`).
 struct PassLook {
-    engine::Color asphalt, marking, verge, steel, railTop, slope, rock, concrete;
+    engine::Color asphalt, marking, verge, steel, railTop, concrete;
+    bool winter;
 };
 
 const PassLook& LookFor(bool winter) {
-    static const PassLook summer{{0.22f, 0.23f, 0.24f, 1.0f}, {0.92f, 0.92f, 0.88f, 1.0f},
-                                 {0.46f, 0.42f, 0.35f, 1.0f}, {0.62f, 0.64f, 0.66f, 1.0f},
-                                 {0.7f, 0.72f, 0.74f, 1.0f},  {0.3f, 0.43f, 0.22f, 1.0f},
-                                 {0.47f, 0.45f, 0.42f, 1.0f}, {0.62f, 0.62f, 0.6f, 1.0f}};
+    static const PassLook summer{{0.22f, 0.23f, 0.24f, 1.0f},
+                                 {0.92f, 0.92f, 0.88f, 1.0f},
+                                 {0.46f, 0.42f, 0.35f, 1.0f},
+                                 {0.62f, 0.64f, 0.66f, 1.0f},
+                                 {0.7f, 0.72f, 0.74f, 1.0f},
+                                 {0.62f, 0.62f, 0.6f, 1.0f},
+                                 false};
     // Frosted asphalt, snow on the verges, the rails' tops and the gentler slopes.
-    static const PassLook winter_{{0.48f, 0.51f, 0.55f, 1.0f}, {0.84f, 0.86f, 0.9f, 1.0f},
-                                  {0.9f, 0.93f, 0.97f, 1.0f},  {0.58f, 0.61f, 0.65f, 1.0f},
-                                  {0.95f, 0.96f, 0.99f, 1.0f}, {0.93f, 0.95f, 0.99f, 1.0f},
-                                  {0.52f, 0.54f, 0.58f, 1.0f}, {0.66f, 0.68f, 0.7f, 1.0f}};
+    static const PassLook winter_{{0.48f, 0.51f, 0.55f, 1.0f},
+                                  {0.84f, 0.86f, 0.9f, 1.0f},
+                                  {0.9f, 0.93f, 0.97f, 1.0f},
+                                  {0.58f, 0.61f, 0.65f, 1.0f},
+                                  {0.95f, 0.96f, 0.99f, 1.0f},
+                                  {0.66f, 0.68f, 0.7f, 1.0f},
+                                  true};
     return winter ? winter_ : summer;
 }
+
+/// Trees are merged into one mesh per square this many metres across.
+constexpr float kWoodCell = 200.0f;
 
 std::shared_ptr<engine::Material> Paint(std::string name, const engine::Color& color) {
     auto material = std::make_shared<engine::Material>(std::move(name));
@@ -108,14 +119,23 @@ void BuildRoadObjects(engine::Engine& engine, engine::Transform& pass, const Pas
 
 void BuildSurroundings(engine::Engine& engine, engine::Transform& pass, const PassModel& model,
                        const PassLook& look) {
-    const std::vector<std::shared_ptr<engine::Material>> ground = {Paint("PassSlope", look.slope),
-                                                                   Paint("PassRock", look.rock)};
+    // White: the ground's colours are in its vertices. The rock shows its layers; winter's
+    // snow glints in the sun.
+    auto slope = Paint("PassSlope", engine::Color::White);
+    slope->SetSurface({0.0f, look.winter ? 0.7f : 0.85f, 0.0f, 0.0f, look.winter ? 0.8f : 0.0f});
+    auto rock = Paint("PassRock", engine::Color::White);
+    rock->SetSurface({0.0f, 0.8f, 0.0f, 0.8f, 0.0f});
+    const std::vector<std::shared_ptr<engine::Material>> ground = {slope, rock};
     engine::Transform& terrain = engine.CreateObject("Terrain", &pass)->transform();
     int tile = 0;
     for (const engine::MeshGeometry& geometry : model.terrain) {
         const std::string name = Numbered("Tile", tile++);
-        MeshPart(engine, terrain, name, "Pass/Terrain/" + name, geometry, ground);
+        engine::MeshGeometry painted = geometry;
+        painted.colors = TerrainColors(geometry, look.winter);
+        MeshPart(engine, terrain, name, "Pass/Terrain/" + name, painted, ground);
     }
+    BuildConifers(engine, engine.CreateObject("Trees", &pass)->transform(), "Pass/Trees/",
+                  model.trees, look.winter, kWoodCell);
     engine::Transform& piers = engine.CreateObject("Piers", &pass)->transform();
     const auto concrete = Paint("PassConcrete", look.concrete);
     int number = 0;

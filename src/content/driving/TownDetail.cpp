@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace content::driving {
 
@@ -29,6 +31,9 @@ constexpr float kStoreyHeight = 3.2f;
 constexpr float kWindowHeight = 1.5f;
 constexpr float kLightSpacing = 32.0f;
 constexpr float kPoleHeight = 6.5f;
+// The ring road's lane dividers: dashes and gaps of a fast road.
+constexpr float kRingDash = 4.0f;
+constexpr float kRingGap = 8.0f;
 
 // Triangles per part, merged into one geometry at the end.
 struct Builder {
@@ -134,35 +139,41 @@ void AddCrossings(Builder& b, float streetX, float streetZ) {
     }
 }
 
-// The centre line of a street between two junctions, along x or along z at `line`: solid for
-// the last stretch before each junction, where no one should pull across, and dashed between,
-// where the opposite lane may be used to pass.
-void AddCentreLine(Builder& b, bool alongX, float line, float from, float to) {
+// Dashes of `dash` metres with gaps of `gap` along x or along z at `line`, from `from` to `to`
+// (centred in it, a gap at both ends), as sub-mesh `part` of `b`.
+void AddDashes(Builder& b, Part part, bool alongX, float line, float from, float to, float dash,
+               float gap) {
     const float y = 0.045f;
     const float half = 0.075f;
-    const float solid = 10.0f;
-    const float dash = 3.0f;
-    const float gap = 5.0f;
     const auto stripe = [&](float a, float c) {
         const float mid = 0.5f * (a + c);
         const float length = 0.5f * (c - a);
         if (alongX) {
-            b.Quad(kLaneLines, {mid, y, line}, {0.0f, 0.0f, half}, {length, 0.0f, 0.0f},
-                   Vector3::Up);
+            b.Quad(part, {mid, y, line}, {0.0f, 0.0f, half}, {length, 0.0f, 0.0f}, Vector3::Up);
         } else {
-            b.Quad(kLaneLines, {line, y, mid}, {0.0f, 0.0f, length}, {half, 0.0f, 0.0f},
-                   Vector3::Up);
+            b.Quad(part, {line, y, mid}, {0.0f, 0.0f, length}, {half, 0.0f, 0.0f}, Vector3::Up);
         }
     };
-    stripe(from, from + solid);
-    stripe(to - solid, to);
-    const float open = to - from - 2.0f * solid;
+    const float open = to - from;
     const int dashes = static_cast<int>((open + gap) / (dash + gap));
-    // The dashes centred in the open stretch, a gap at both ends.
-    float at = from + solid + 0.5f * (open - static_cast<float>(dashes) * (dash + gap) + gap);
+    if (dash >= open) {
+        stripe(from, to);
+        return;
+    }
+    float at = from + 0.5f * (open - static_cast<float>(dashes) * (dash + gap) + gap);
     for (int d = 0; d < dashes; ++d, at += dash + gap) {
         stripe(at, at + dash);
     }
+}
+
+// The centre line of a street between two junctions, along x or along z at `line`: solid for
+// the last stretch before each junction, where no one should pull across, and dashed between,
+// where the opposite lane may be used to pass.
+void AddCentreLine(Builder& b, bool alongX, float line, float from, float to) {
+    const float solid = 10.0f;
+    AddDashes(b, kLaneLines, alongX, line, from, from + solid, solid, 0.0f);
+    AddDashes(b, kLaneLines, alongX, line, to - solid, to, solid, 0.0f);
+    AddDashes(b, kLaneLines, alongX, line, from + solid, to - solid, 3.0f, 5.0f);
 }
 
 // The centre lines of the streets on a block's low sides, and on its high sides where the
@@ -188,7 +199,81 @@ std::shared_ptr<engine::Material> Look(std::string name, const engine::Color& co
     return material;
 }
 
+// The signed distance in plan from the ring road's centre line (a rounded square), negative
+// inside it.
+float FromRingCentre(float x, float z) {
+    const float inner = town::kRingHalfSize - town::kRingCornerRadius;
+    const float qx = std::fabs(x) - inner;
+    const float qz = std::fabs(z) - inner;
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qz, 0.0f));
+    return outside + std::min(std::max(qx, qz), 0.0f) - town::kRingCornerRadius;
+}
+
+// A reproducible number in [0, 1) for a lattice point.
+float Hash(int x, int z) {
+    auto h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u;
+    h = (h ^ (h >> 13u)) * 1274126177u;
+    return static_cast<float>(h ^ (h >> 16u)) / 4294967296.0f;
+}
+
 } // namespace
+
+std::vector<Tree> TownWoods() {
+    // A lattice of places a few metres apart, each holding a tree or not, shaken off the
+    // lattice a little, kept where a tree may stand.
+    constexpr float kSpacing = 9.0f;
+    constexpr float kClear = 8.0f;
+    const float grid = town::kGridHalfSize + kClear;
+    // A clear run of grass is left inside the wall.
+    const float wall = town::kWallHalfSize - 30.0f;
+    const float ring = town::kRingHalfWidth + kClear;
+    const auto onLink = [&](float across, float along) {
+        // The middle streets' links over the verge to the ring.
+        return std::fabs(along) > town::kGridHalfSize &&
+               std::min(std::fabs(across - town::StreetLine(2)),
+                        std::fabs(across - town::StreetLine(3))) < town::kStreetHalfWidth + kClear;
+    };
+    std::vector<Tree> trees;
+    const int reach = static_cast<int>(wall / kSpacing);
+    for (int i = -reach; i <= reach; ++i) {
+        for (int j = -reach; j <= reach; ++j) {
+            if (Hash(i, j) > 0.62f) {
+                continue;
+            }
+            const float x = kSpacing * (static_cast<float>(i) + 0.7f * (Hash(i + 7, j) - 0.5f));
+            const float z = kSpacing * (static_cast<float>(j) + 0.7f * (Hash(i, j + 7) - 0.5f));
+            const float ringDistance = FromRingCentre(x, z);
+            const bool verge = ringDistance < -ring && std::max(std::fabs(x), std::fabs(z)) > grid;
+            const bool beyond = ringDistance > ring && std::fabs(x) < wall && std::fabs(z) < wall;
+            if ((!verge && !beyond) || onLink(x, z) || onLink(z, x)) {
+                continue;
+            }
+            Tree tree;
+            tree.base = {x, 0.0f, z};
+            tree.height = 6.0f + 6.0f * Hash(i - 3, j + 5);
+            tree.yaw = 360.0f * Hash(i + 11, j - 13);
+            tree.shade = Hash(i - 17, j - 19);
+            tree.dense = Hash(i + 23, j + 29) < 0.4f;
+            trees.push_back(tree);
+        }
+    }
+    return trees;
+}
+
+engine::MeshGeometry RingDividers() {
+    Builder b;
+    const float straight = town::kRingHalfSize - town::kRingCornerRadius;
+    const float divider = 0.5f * (town::kRingLaneOffsets[0] + town::kRingLaneOffsets[1]);
+    for (const float side : {-1.0f, 1.0f}) {
+        for (const float offset : {-divider, divider}) {
+            const float at = side * town::kRingHalfSize + offset;
+            AddDashes(b, kLaneLines, false, at, -straight, straight, kRingDash, kRingGap);
+            AddDashes(b, kLaneLines, true, at, -straight, straight, kRingDash, kRingGap);
+        }
+    }
+    return std::move(b).Geometry();
+}
 
 void BuildTownDetail(engine::Engine& engine, engine::Transform& root,
                      const std::vector<BuildingBox>& buildings) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "content/driving/Conifers.h"
 #include "content/driving/TownPlan.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/MeshGeometry.h"
 
 #include <vector>
 
@@ -25,5 +27,15 @@ struct BuildingBox {
 /// collide with nothing. Objects "Town/Detail/Block<i>_<j>".
 void BuildTownDetail(engine::Engine& engine, engine::Transform& root,
                      const std::vector<BuildingBox>& buildings);
+
+/// The white dashes between the two lanes of each carriageway of the ring road, along its four
+/// straights (lanes of one direction: crossing them is allowed), in one sub-mesh.
+engine::MeshGeometry RingDividers();
+
+/// The town's woods: conifers scattered on the verge between the grid and the ring (clear of
+/// the links across it) and in a belt outside the ring (a clear run of grass is left along the
+/// wall), several metres off any asphalt. A
+/// car can drive there, so the town gives each trunk a collider.
+std::vector<Tree> TownWoods();
 
 } // namespace content::driving

@@ -1,3 +1,4 @@
+#include "content/driving/Conifers.h"
 #include "content/driving/DrivingParts.h"
 #include "content/driving/Shapes.h"
 #include "content/driving/TownDetail.h"
@@ -14,6 +15,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRegistry.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "kit/traffic/TrafficSystem.h"
 
@@ -21,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,6 +63,11 @@ constexpr float kGroundCell = 40.0f;
 /// Traffic appears down the streets beyond this, well inside the camera's far plane.
 constexpr float kTrafficViewDistance = 250.0f;
 constexpr std::uint64_t kBuildingSeed = 0x70E11u;
+/// The woods are merged into one mesh per square this many metres across.
+constexpr float kWoodCell = 200.0f;
+/// A conifer's trunk collides as an upright square post this tall and twice this wide.
+constexpr float kTrunkHeight = 3.0f;
+constexpr float kTrunkHalf = 0.3f;
 /// A car park's buildings keep this far in from its quarters' edges, well clear of the bays.
 constexpr float kLotBuildingMargin = 15.0f;
 
@@ -193,8 +202,31 @@ void BuildGroundCollider(Site& site, engine::Transform& root) {
     engine::GameObject* ground = site.engine.CreateObject("Ground", &root);
     ground->SetLayer(kRoadLayer);
     ground->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
-    Slab(site, ground->transform(), "Grass", {-half, -half, half, half}, kGrassTop,
-         site.look.grass);
+    // The grass drawn in cells too: the haze is worked out at the vertices, and on one huge
+    // face the far corners' haze would wash out the grass at the car's wheels.
+    engine::MeshGeometry grass;
+    engine::Random random(kBuildingSeed + 2u);
+    for (int i = 0; i <= cells; ++i) {
+        for (int j = 0; j <= cells; ++j) {
+            grass.positions.push_back({-half + cell * static_cast<float>(i), kGrassTop,
+                                       -half + cell * static_cast<float>(j)});
+            grass.normals.push_back(Vector3::Up);
+            // Patches of lusher and drier grass.
+            const float patch = random.Range(0.0f, 1.0f);
+            grass.colors.push_back(engine::Color::Lerp({0.88f, 1.02f, 0.86f, 1.0f},
+                                                       {1.12f, 1.04f, 0.92f, 1.0f}, patch));
+            if (i < cells && j < cells) {
+                const auto a = static_cast<std::uint32_t>(i * (cells + 1) + j);
+                const auto b = a + static_cast<std::uint32_t>(cells + 1);
+                grass.indices.insert(grass.indices.end(), {a, a + 1, b, b, a + 1, b + 1});
+            }
+        }
+    }
+    site.engine.meshes().Register("Town/Grass", grass);
+    engine::GameObject* drawn = site.engine.CreateObject("Grass", &ground->transform());
+    auto* renderer = drawn->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh("Town/Grass");
+    renderer->SetSharedMaterial(site.look.grass);
 }
 
 // ---- Roads -------------------------------------------------------------------------------------
@@ -241,18 +273,11 @@ void BuildRoads(Site& site, engine::Transform& root) {
         Marking(site, ring, "Centre" + std::to_string(line++), centre[i],
                 centre[(i + 1) % centre.size()], kMarkingTop, site.look.yellow);
     }
-    const float straight = town::kRingHalfSize - town::kRingCornerRadius;
-    const float divider = 0.5f * (town::kRingLaneOffsets[0] + town::kRingLaneOffsets[1]);
-    line = 0;
-    for (const float side : {-1.0f, 1.0f}) {
-        for (const float offset : {-divider, divider}) {
-            const float at = side * town::kRingHalfSize + offset;
-            Marking(site, ring, "Lane" + std::to_string(line++), {at, 0.0f, -straight},
-                    {at, 0.0f, straight}, kMarkingTop, look.white);
-            Marking(site, ring, "Lane" + std::to_string(line++), {-straight, 0.0f, at},
-                    {straight, 0.0f, at}, kMarkingTop, look.white);
-        }
-    }
+    engine::GameObject* lanes = engine.CreateObject("Lanes", &ring);
+    engine.meshes().Register("Town/RingLanes", RingDividers());
+    auto* renderer = lanes->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh("Town/RingLanes");
+    renderer->SetSharedMaterial(look.white);
 }
 
 // ---- Blocks ------------------------------------------------------------------------------------
@@ -395,6 +420,31 @@ void BuildTrees(Site& site, engine::Transform& root) {
             }
         }
     }
+    // Woods of conifers round them, drawn merged; their trunks collide as one mesh.
+    const std::vector<Tree> woods = TownWoods();
+    engine::Transform& conifers = Group(site.engine, trees, "Woods");
+    BuildConifers(site.engine, conifers, "Town/Trees/", woods, false, kWoodCell);
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    for (const Tree& tree : woods) {
+        const auto first = static_cast<int>(vertices.size());
+        for (const float y : {0.0f, kTrunkHeight}) {
+            for (const auto& [dx, dz] : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f},
+                                         std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}}) {
+                vertices.push_back(tree.base + Vector3{dx * kTrunkHalf, y, dz * kTrunkHalf});
+            }
+        }
+        // The four sides, each two triangles facing out.
+        for (int k = 0; k < 4; ++k) {
+            const int a = first + k;
+            const int b = first + (k + 1) % 4;
+            for (const int corner : {a, b + 4, b, a, a + 4, b + 4}) {
+                indices.push_back(corner);
+            }
+        }
+    }
+    engine::GameObject* trunks = site.engine.CreateObject("Trunks", &conifers);
+    trunks->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
 }
 
 // The wall round the world: one drawn face a side, held up by a row of shorter colliders.

@@ -36,6 +36,8 @@ void Material::SetSurface(const Surface& surface) {
     set(surface_.metallic, surface.metallic, 0.0f);
     set(surface_.roughness, surface.roughness, 0.05f);
     set(surface_.clearCoat, surface.clearCoat, 0.0f);
+    set(surface_.strata, surface.strata, 0.0f);
+    set(surface_.sparkle, surface.sparkle, 0.0f);
 }
 
 } // namespace engine

@@ -69,6 +69,13 @@ public:
         float roughness = 0.55f;
         /// Strength of a glossy lacquer over the base (car paint), 0 to 1. Clamped on set.
         float clearCoat = 0.0f;
+        /// Strength of layered bands across the surface where it is steep (rock strata), 0 to
+        /// 1. Clamped on set. Drawn from quality level 1 up.
+        float strata = 0.0f;
+        /// Strength of the glints of ice crystals that catch the sun as the eye moves (snow),
+        /// 0 to 1. Clamped on set. Drawn from quality level 1 up; a surface with strata shows
+        /// those instead.
+        float sparkle = 0.0f;
     };
     const Surface& surface() const { return surface_; }
     /// Non-finite values leave the field as it was.

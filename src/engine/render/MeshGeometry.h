@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
+#include "engine/render/Color.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,10 @@ struct MeshGeometry {
     /// Index counts of consecutive sub-meshes (a renderer's material slot i colours sub-mesh i);
     /// empty for one sub-mesh of every triangle.
     std::vector<std::uint32_t> subMeshCounts;
+    /// One per position, or empty for white: each vertex's colour, multiplied with the material's
+    /// main colour (sRGB, like it; alpha unused). Lets one surface vary without a material or a
+    /// draw per shade.
+    std::vector<Color> colors;
 };
 
 } // namespace engine

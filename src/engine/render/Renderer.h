@@ -36,6 +36,11 @@ public:
     void SetCastShadows(bool cast) { castShadows_ = cast; }
     bool receiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+    /// The lowest quality level (`QualitySettings::level`) that draws this renderer: scenery
+    /// that only adds density (a second row of trees) is left out of the cheaper levels. 0, the
+    /// default, draws at every level.
+    int detailLevel() const { return detailLevel_; }
+    void SetDetailLevel(int level) { detailLevel_ = level; }
 
 protected:
     Renderer() = default;
@@ -47,6 +52,7 @@ private:
     std::vector<bool> instanced_; // parallel to materials_
     bool castShadows_ = true;
     bool receiveShadows_ = true;
+    int detailLevel_ = 0;
 };
 
 } // namespace engine
