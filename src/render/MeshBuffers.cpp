@@ -78,13 +78,15 @@ bool MeshBuffers::Build(const MeshLibrary& library, std::string* error) {
     return true;
 }
 
-void MeshBuffers::Sync(const MeshLibrary& library) {
+bool MeshBuffers::Sync(const MeshLibrary& library) {
+    bool rebuilt = false;
     for (std::size_t id = 0; id < meshes_.size(); ++id) {
         const std::uint64_t revision = library.revision(static_cast<int>(id));
         if (meshes_[id].revision != revision) {
             Free(meshes_[id]);
             meshes_[id] = Upload(library.mesh(static_cast<int>(id)));
             meshes_[id].revision = revision;
+            rebuilt = true;
         }
     }
     while (static_cast<int>(meshes_.size()) < library.size()) {
@@ -93,6 +95,7 @@ void MeshBuffers::Sync(const MeshLibrary& library) {
         meshes_.back().revision = library.revision(id);
     }
     bound_ = 0; // uploading binds vertex arrays
+    return rebuilt;
 }
 
 void MeshBuffers::Release() {

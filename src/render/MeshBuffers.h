@@ -27,8 +27,9 @@ public:
 
     /// Uploads the sky triangle and what `library` holds; false with a reason on a GL error.
     bool Build(const MeshLibrary& library, std::string* error);
-    /// Uploads the meshes the library gained or rebuilt since the last call.
-    void Sync(const MeshLibrary& library);
+    /// Uploads the meshes the library gained or rebuilt since the last call; true when one of
+    /// those it held already was rebuilt.
+    bool Sync(const MeshLibrary& library);
     void Release();
 
     /// Binds the mesh (unless it is bound already) and gives the triangles of one of its

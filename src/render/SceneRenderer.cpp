@@ -397,13 +397,17 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (camera.found) {
-        gpu.meshes.Sync(walk_.library()); // models met for the first time in this walk
+    // Models met for the first time in this walk; a mesh built anew may cast another shadow.
+    if (camera.found && gpu.meshes.Sync(walk_.library())) {
+        gpu.shadow.Forget();
     }
     const bool shadowed =
         camera.found && walk_.shadow().active && gpu.shadow.Ensure(walk_.shadow().resolution);
-    if (shadowed) {
+    // The map stays as it is while the sun's view and its casters stand still (a parked car,
+    // a still camera): a software rasteriser pays for every texel of a redraw.
+    if (shadowed && !gpu.shadow.Holds(walk_.shadow(), walk_.casters())) {
         gpu.DrawShadowMap(walk_, stats_.shadowDrawCalls);
+        gpu.shadow.Remember(walk_.shadow(), walk_.casters());
     }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? gpu.target.framebuffer() : sceneTarget);

@@ -30,7 +30,8 @@ public:
         double submitMs = 0.0;
         /// Draw calls issued for the view, the sky included.
         int drawCalls = 0;
-        /// Draw calls issued into the sun's shadow map.
+        /// Draw calls issued into the sun's shadow map (0 when the map was kept from an earlier
+        /// frame).
         int shadowDrawCalls = 0;
         /// Draw calls of the post effects (0 when they are off).
         int postDrawCalls = 0;

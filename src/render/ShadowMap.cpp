@@ -1,5 +1,7 @@
 #include "render/ShadowMap.h"
 
+#include <cstddef>
+
 namespace render {
 
 bool ShadowMap::Ensure(int size) {
@@ -54,6 +56,36 @@ void ShadowMap::Release() {
     }
     framebuffer_ = texture_ = 0;
     size_ = 0;
+    Forget();
+}
+
+bool ShadowMap::Holds(const ShadowView& view, const std::vector<DrawItem>& casters) const {
+    if (!holds_ || view.viewProjection.m != drawnView_.m || casters.size() != drawn_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        const DrawItem& item = casters[i];
+        const Caster& drawn = drawn_[i];
+        if (item.mesh != drawn.mesh || item.subMesh != drawn.subMesh ||
+            item.model.m != drawn.model.m) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ShadowMap::Remember(const ShadowView& view, const std::vector<DrawItem>& casters) {
+    drawnView_ = view.viewProjection;
+    drawn_.clear();
+    for (const DrawItem& item : casters) {
+        drawn_.push_back({item.mesh, item.subMesh, item.model});
+    }
+    holds_ = true;
+}
+
+void ShadowMap::Forget() {
+    holds_ = false;
+    drawn_.clear();
 }
 
 } // namespace render

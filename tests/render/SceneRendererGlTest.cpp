@@ -40,6 +40,7 @@ constexpr int kSize = 64;
 
 struct Pixel {
     int r, g, b;
+    bool operator==(const Pixel&) const = default;
 };
 
 class RenderGl : public ::testing::Test {
@@ -325,6 +326,44 @@ TEST_F(RenderGl, MultisamplingSmoothsTheEdgesAndResolvesIntoTheTarget) {
     EXPECT_EQ(renderer_.frameStats().samples, 4);
     EXPECT_TRUE(BoxRed(At(smooth, kSize / 2, kSize / 2)));
     EXPECT_GT(blended(smooth), single + 20) << "single-sampled: " << single;
+    // Along the edge the box's samples mix with the sky's, never with samples left unpainted:
+    // no pixel comes out darker than the box's face and the sky both.
+    const auto light = [](const Pixel& p) { return p.r + p.g + p.b; };
+    const int floor = std::min(light(At(smooth, kSize / 2, kSize / 2)), light(At(smooth, 0, 0)));
+    for (const Pixel& p : smooth) {
+        ASSERT_GE(light(p), floor * 9 / 10) << p.r << " " << p.g << " " << p.b;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderGl, TheShadowMapIsKeptWhileItsCastersStandStillAndRedrawnWhenOneMoves) {
+    BuildRedBox();
+    // A floor below the box, which the sun throws the box's shadow onto.
+    ASSERT_TRUE(engine_.meshes().Register("Floor", Square(engine::Vector3::Up)));
+    auto* floor = engine_.CreateObject("Floor")->AddComponent<engine::MeshRenderer>();
+    floor->SetMesh("Floor");
+    auto grey = std::make_shared<engine::Material>("Grey");
+    grey->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
+    floor->SetSharedMaterial(grey);
+    floor->transform().SetPosition({0.0f, -1.0f, 0.0f});
+    engine_.quality().SetLevel(3);
+
+    const std::vector<Pixel> first = Draw(1);
+    EXPECT_GT(renderer_.frameStats().shadowDrawCalls, 0);
+    EXPECT_EQ(Draw(1), first) << "a kept map shades as the drawn one";
+    EXPECT_EQ(renderer_.frameStats().shadowDrawCalls, 0);
+
+    box_->transform().SetPosition({0.6f, 0.0f, 0.0f});
+    const std::vector<Pixel> moved = Draw(1);
+    EXPECT_GT(renderer_.frameStats().shadowDrawCalls, 0);
+    EXPECT_NE(moved, first);
+    Draw(1);
+    EXPECT_EQ(renderer_.frameStats().shadowDrawCalls, 0);
+
+    // A caster's mesh built anew casts its new shape.
+    ASSERT_TRUE(engine_.meshes().Register("Floor", Square(engine::Vector3::Up)));
+    Draw(1);
+    EXPECT_GT(renderer_.frameStats().shadowDrawCalls, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
