@@ -201,11 +201,11 @@ struct Photo {
     bool operator==(const Photo&) const = default;
 };
 
-using Action = std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key,
-                            Axis, Contact, Trigger, SetPref, PrintPrefs, PrintScene, PrintLog,
-                            ExpectPref, ExpectText, ExpectActive, ExpectScene, ExpectLog,
-                            ExpectNear, Within, Ad, Click, Screenshot, Photo, Autopilot, Place,
-                            CameraNext, ExpectCamera>;
+using Action =
+    std::variant<Frames, Wait, Load, Press, Slide, Toggle, Pointer, Drag, Hold, Key, Axis, Contact,
+                 Trigger, SetPref, PrintPrefs, PrintScene, PrintLog, ExpectPref, ExpectText,
+                 ExpectActive, ExpectScene, ExpectLog, ExpectNear, Within, Ad, Click, Screenshot,
+                 Photo, Autopilot, Place, CameraNext, ExpectCamera>;
 
 } // namespace command
 
