@@ -299,8 +299,8 @@ void BuildCameras(DrivingParts& parts) {
     // ---- Photo mode ----
     auto* photo = holder->AddComponent<game::PhotoModeManager>();
     // A ranked run's result panels open on the interface that photo mode clears.
-    for (game::PerevallWinOrLose* run : engine.FindObjectsOfType<game::PerevallWinOrLose>(true)) {
-        run->photoMode = photo;
+    if (parts.run != nullptr) {
+        parts.run->photoMode = photo;
     }
     engine::Transform* photoCanvas =
         &ui::Panel(engine, nullptr, "PhotoCanvas", {{0.0f, 0.0f}, {1920.0f, 1080.0f}})->transform();
