@@ -73,26 +73,15 @@ private:
     std::array<GLuint, 2> buffers_{};
 };
 
-void AddBox(engine::Engine& engine, const char* name, const Vector3& position, const Vector3& size,
-            engine::Color color) {
-    auto* box = engine.CreateObject(name)->AddComponent<engine::MeshRenderer>();
-    box->SetMesh("box");
-    auto material = std::make_shared<engine::Material>(name);
-    material->SetColor(color);
-    box->SetSharedMaterial(material);
-    box->transform().SetPosition(position);
-    box->transform().SetLocalScale(size);
-}
-
-void AddPlane(engine::Engine& engine, const char* name, const Vector3& position,
+void AddShape(engine::Engine& engine, const char* mesh, const char* name, const Vector3& position,
               const Vector3& size, engine::Color color) {
-    auto* plane = engine.CreateObject(name)->AddComponent<engine::MeshRenderer>();
-    plane->SetMesh("plane");
+    auto* shape = engine.CreateObject(name)->AddComponent<engine::MeshRenderer>();
+    shape->SetMesh(mesh);
     auto material = std::make_shared<engine::Material>(name);
     material->SetColor(color);
-    plane->SetSharedMaterial(material);
-    plane->transform().SetPosition(position);
-    plane->transform().SetLocalScale(size);
+    shape->SetSharedMaterial(material);
+    shape->transform().SetPosition(position);
+    shape->transform().SetLocalScale(size);
 }
 
 // The car's path on pass `pass`: a lazy S across the road from beside the car to 54 m
@@ -140,18 +129,19 @@ struct DrivingScene {
         auto* sun = engine.CreateObject("Sun")->AddComponent<engine::Light>();
         sun->SetType(engine::LightType::Directional);
         sun->transform().SetEulerAngles({35.0f, -40.0f, 0.0f});
-        AddPlane(engine, "Grass", {0.0f, -0.05f, 100.0f}, {300.0f, 1.0f, 300.0f},
+        AddShape(engine, "plane", "Grass", {0.0f, -0.05f, 100.0f}, {300.0f, 1.0f, 300.0f},
                  {0.25f, 0.45f, 0.2f, 1.0f});
-        AddPlane(engine, "Road", {0.0f, 0.0f, 100.0f}, {14.0f, 1.0f, 240.0f},
+        AddShape(engine, "plane", "Road", {0.0f, 0.0f, 100.0f}, {14.0f, 1.0f, 240.0f},
                  {0.3f, 0.3f, 0.32f, 1.0f});
-        AddBox(engine, "Car", {0.0f, 0.7f, 0.0f}, {1.8f, 1.3f, 4.3f}, {0.7f, 0.1f, 0.1f, 1.0f});
+        AddShape(engine, "box", "Car", {0.0f, 0.7f, 0.0f}, {1.8f, 1.3f, 4.3f},
+                 {0.7f, 0.1f, 0.1f, 1.0f});
         for (int i = 0; i < 8; ++i) {
             const float z = 15.0f + 22.0f * static_cast<float>(i);
             const float height = 6.0f + 3.0f * static_cast<float>(i % 3);
-            AddBox(engine, "House", {-15.0f, height * 0.5f, z}, {8.0f, height, 12.0f},
-                   {0.75f, 0.7f, 0.6f, 1.0f});
-            AddBox(engine, "House", {15.0f, height * 0.5f, z + 10.0f}, {8.0f, height, 12.0f},
-                   {0.6f, 0.62f, 0.7f, 1.0f});
+            AddShape(engine, "box", "House", {-15.0f, height * 0.5f, z}, {8.0f, height, 12.0f},
+                     {0.75f, 0.7f, 0.6f, 1.0f});
+            AddShape(engine, "box", "House", {15.0f, height * 0.5f, z + 10.0f},
+                     {8.0f, height, 12.0f}, {0.6f, 0.62f, 0.7f, 1.0f});
         }
         ring = &game::Skidmarks::InScene(engine);
         if (fullRing) {
