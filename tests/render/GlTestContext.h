@@ -1,7 +1,7 @@
 #pragma once
 
-// A GL 3.3 core context on a hidden SDL window for the tests that draw for real (Mesa's software
-// rasteriser under Xvfb in CI), one per test suite.
+// A GL 3.3 core context on a hidden SDL window for the tests and benchmarks that draw for real
+// (Mesa's software rasteriser under Xvfb in CI), one per test suite or benchmark run.
 
 #include <SDL.h>
 
