@@ -13,6 +13,7 @@
 #include "game/drone/DroneController.h"
 #include "game/hud/SliderNew.h"
 #include "kit/camera/VirtualCamera.h"
+#include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <cmath>
@@ -80,6 +81,7 @@ void CarUiManager::Drone() {
         panelDrone->SetActive(false);
         TchPad->SetActive(false);
         SetAlpha(Knopki, 1.0f);
+        HandsOnCar(true);
     } else {
         MainControllButtonsl->SetActive(false);
         panelDrone->SetActive(true);
@@ -90,6 +92,15 @@ void CarUiManager::Drone() {
         carInputImage->SetSprite(inactiveDroneImage);
         _statusCarInput = false;
         SetAlpha(Knopki, 0.0f);
+        HandsOnCar(false);
+    }
+}
+
+void CarUiManager::HandsOnCar(bool driving) {
+    if (kit::vehicle::VehicleController* car = Vehicle()) {
+        if (auto* controls = car->gameObject().GetComponent<kit::vehicle::OnScreenControls>()) {
+            controls->driving = driving;
+        }
     }
 }
 
@@ -187,6 +198,7 @@ void CarUiManager::OnCarInput() {
     heightSliderNew->gameObject().SetActive(drone);
     fovSliderNew->gameObject().SetActive(drone);
     MainControllButtonsl->SetActive(!drone);
+    HandsOnCar(_statusCarInput);
     carInputImage->SetSprite(_statusCarInput ? activeDroneImage : inactiveDroneImage);
 }
 

@@ -112,6 +112,9 @@ public:
 
 private:
     kit::vehicle::VehicleController* Vehicle();
+    /// Whether the car's own controls (widgets, keys, controller) drive it: not while the
+    /// drone is flown, unless the drive-car toggle is on.
+    void HandsOnCar(bool driving);
     int& Flag(int index);
     void ShowDoorButtons();
 };

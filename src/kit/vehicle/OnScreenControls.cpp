@@ -106,6 +106,11 @@ void OnScreenControls::Update() {
         in.handbrake = in.handbrake || pad.handbrake;
     }
     output_ = Sanitized(in);
+    if (!driving) {
+        // Keys held meanwhile steer nothing once driving resumes either.
+        output_ = VehicleInput{};
+        buttonSteer_ = 0.0f;
+    }
     VehicleController* car = vehicle.Get();
     if (car == nullptr) {
         car = VehicleController::Active(engine());

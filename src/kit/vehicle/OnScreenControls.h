@@ -53,6 +53,9 @@ public:
     bool keyboard = true;
     /// Whether a game controller drives as well.
     bool gamepad = true;
+    /// While false nothing drives the car (the player's hands are on something else, such as
+    /// the camera drone): it gets no throttle, brake or steering and rolls free.
+    bool driving = true;
 
     ControlScheme scheme() const { return scheme_; }
     /// Selects the scheme for a saved id, at once (also while driving); ids other than 0, 1 and 2

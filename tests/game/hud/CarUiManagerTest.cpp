@@ -17,6 +17,7 @@
 #include "game/hud/SliderMenuAnimation.h"
 #include "game/hud/SliderNew.h"
 #include "kit/camera/VirtualCamera.h"
+#include "kit/vehicle/OnScreenControls.h"
 #include "kit/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,20 @@ TEST_F(CarUiManagerTest, DroneModeDeploysTheDroneOverTheCarAndSwapsTheControls) 
     EXPECT_TRUE(Alpha(ui->Knopki, 1.0f));
     EXPECT_TRUE(Alpha(ui->offPanelsDrone, 1.0f));
     EXPECT_FALSE(ui->_hided);
+}
+
+// While the drone is flown the car's own controls drive nothing (the keys and the controller's
+// left stick would steer it too), unless the drive-car toggle hands the car back.
+TEST_F(CarUiManagerTest, TheCarIsDrivenOnlyWhenTheDroneLeavesItToThePlayer) {
+    auto* controls = car->AddComponent<kit::vehicle::OnScreenControls>();
+    ui->Drone();
+    EXPECT_FALSE(controls->driving);
+    ui->OnCarInput();
+    EXPECT_TRUE(controls->driving);
+    ui->OnCarInput();
+    EXPECT_FALSE(controls->driving);
+    ui->Drone();
+    EXPECT_TRUE(controls->driving);
 }
 
 TEST_F(CarUiManagerTest, TogglesFlipTheirStateAndPictureAndSurviveARecall) {

@@ -234,6 +234,17 @@ TEST(OnScreenControls, GamepadDrivesInEverySchemeAndTheStrongerInputWins) {
     c.gamepad = false;
     engine.RunFrame();
     EXPECT_FLOAT_EQ(c.output().throttle, 0.0f);
+
+    // Hands off the car: nothing drives it, the widget and the keys included.
+    c.gamepad = true;
+    c.driving = false;
+    engine.input().PressKey("up");
+    engine.RunFrame();
+    EXPECT_EQ(c.output().throttle, 0.0f);
+    EXPECT_EQ(c.output().steer, 0.0f);
+    c.driving = true;
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(c.output().steer, -0.75f);
 }
 
 TEST(OnScreenControls, BothThrottleControlsDriveTheActiveCarOrTheChosenOne) {
