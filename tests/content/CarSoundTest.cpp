@@ -2,9 +2,8 @@
 // in free ride: the engine idles, pitches up under throttle, the tyres screech through a
 // handbrake turn, and the pause menu silences it all.
 
-#include "LobbyPlayFixture.h"
+#include "ListeningPlay.h"
 
-#include "engine/audio/OpenAlOutput.h"
 #include "engine/audio/RecordedSound.h"
 #include "engine/runtime/Engine.h"
 #include "kit/vehicle/VehicleController.h"
@@ -12,28 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 namespace content::test {
 namespace {
 
-class CarSoundPlay : public LobbyPlay {
+class CarSoundPlay : public ListeningPlay {
 protected:
     void SetUp() override {
-        LobbyPlay::SetUp();
+        ListeningPlay::SetUp();
         Launch({{"SL", 1}, {"LoadingFlag1", 1}, {"FirstRun", 3}, {"Car0", 3}, {"CarID", 0}});
         Listen("load 1\nwait 1\n");
-    }
-
-    // The sound of `script` played. Every script ends the game's session, and the output with
-    // it, so each gets an output of its own.
-    engine::test::RecordedSound Listen(const std::string& script) {
-        heard_.Clear();
-        auto output = engine::OpenAlOutput::OpenLoopback(engine().log(), heard_.Sink());
-        EXPECT_NE(output, nullptr);
-        engine().SetAudioOutput(std::move(output));
-        Play(script);
-        return heard_;
     }
 
     // The screech's lowest partial wavers a few hertz either side of 1150 Hz.
@@ -46,8 +33,6 @@ protected:
     }
 
     float Rpm() { return kit::vehicle::VehicleController::Active(engine())->engineRpm(); }
-
-    engine::test::RecordedSound heard_;
 };
 
 TEST_F(CarSoundPlay, TheEngineIdlesQuietlyAndPitchesUpUnderThrottle) {

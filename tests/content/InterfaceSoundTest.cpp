@@ -2,24 +2,22 @@
 // alone (no click) on a press that pays, and a click in the pause menu while the game is
 // paused and the scene silenced.
 
-#include "LobbyPlayFixture.h"
+#include "ListeningPlay.h"
 
-#include "engine/audio/OpenAlOutput.h"
 #include "engine/audio/RecordedSound.h"
 #include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 namespace content::test {
 namespace {
 
-class InterfaceSoundPlay : public LobbyPlay {
+class InterfaceSoundPlay : public ListeningPlay {
 protected:
     void SetUp() override {
-        LobbyPlay::SetUp();
+        ListeningPlay::SetUp();
         Launch({{"SL", 1},
                 {"LoadingFlag1", 1},
                 {"FirstRun", 3},
@@ -29,20 +27,9 @@ protected:
         Listen("frames 2\n");
     }
 
-    engine::test::RecordedSound Listen(const std::string& script) {
-        heard_.Clear();
-        auto output = engine::OpenAlOutput::OpenLoopback(engine().log(), heard_.Sink());
-        EXPECT_NE(output, nullptr);
-        engine().SetAudioOutput(std::move(output));
-        Play(script);
-        return heard_;
-    }
-
     // The click's knock at 1.9 kHz; the coin's second, longer note at 1318.5 Hz.
     static double Click(const engine::test::RecordedSound& s) { return s.LevelAt(1900.0); }
     static double Coin(const engine::test::RecordedSound& s) { return s.LevelAt(1318.5); }
-
-    engine::test::RecordedSound heard_;
 };
 
 constexpr const char* kShowroom = "Canvas/Pages/Garage/Showroom/SelectButtons/";

@@ -27,7 +27,6 @@ namespace {
 constexpr float kMaxDriftRate = 80.0f;
 // Below this squared speed, (m/s)², the car crawls and has no direction of travel to follow.
 constexpr float kCrawl = 0.2f;
-constexpr float kRadiansToDegrees = 57.29578f;
 // The stored shake can grow with every hit; what the pivot shows of it stays within a jolt of
 // the head, not a camera flying out of the car.
 constexpr float kMaxShownOffset = 0.1f;
@@ -266,7 +265,7 @@ float CarFPSCamera::DriftAngle(const engine::Vector3& v, float speedKmh, float m
         return 0.0f;
     }
     const float angle =
-        std::acos(engine::Mathf::Clamp(v.z / horizontal, -1.0f, 1.0f)) * kRadiansToDegrees;
+        std::acos(engine::Mathf::Clamp(v.z / horizontal, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
     return v.x < 0.0f ? -angle : angle;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/effects/CarLamps.h"
-#include "kit/TagsAndLayers.h"
+#include "kit/vehicle/VehicleController.h"
 
 #include <cmath>
 #include <cstddef>
@@ -39,7 +39,9 @@ void TrafficIndicators::Update() {
     if (system == nullptr) {
         return;
     }
-    const engine::GameObject* player = engine().FindWithTag(kit::tag::kPlayer);
+    // The player's car, without a walk over every object of the scene each frame.
+    const kit::vehicle::VehicleController* player =
+        kit::vehicle::VehicleController::Active(engine());
     const float reachSqr = reach * reach;
     for (int i = 0; i < system->poolSize(); ++i) {
         engine::GameObject* car = system->carObject(i);

@@ -261,20 +261,26 @@ TEST_F(PhysicsTest, BodyHangingFromAJointToTheWorldStaysAttached) {
     EXPECT_NEAR(weight->transform().position().y, 5.0f, 0.05f);
 }
 
-TEST_F(PhysicsTest, JointFollowsItsConnectedBodyAndSurvivesAKinematicSwitch) {
-    GameObject* car = Box("Car", {0.0f, 5.0f, 0.0f}, {2.0f, 1.0f, 4.0f});
-    Rigidbody* carBody = Body(car, 1000.0f);
-    carBody->SetIsKinematic(true);
-    GameObject* mount = Box("Mount", {0.0f, 6.0f, 1.0f}, {0.2f, 0.2f, 0.2f});
-    Rigidbody* mountBody = Body(mount, 1.0f);
-    auto* joint = mount->AddComponent<ConfigurableJoint>();
-    joint->SetConnectedBody(carBody);
+// A joint on `mount` that holds it to `body` on all six axes, as a camera mount is held.
+ConfigurableJoint* LockedTo(GameObject& mount, Rigidbody* body) {
+    auto* joint = mount.AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(body);
     for (auto set :
          {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion,
           &ConfigurableJoint::SetZMotion, &ConfigurableJoint::SetAngularXMotion,
           &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion}) {
         (joint->*set)(JointMotion::Locked);
     }
+    return joint;
+}
+
+TEST_F(PhysicsTest, JointFollowsItsConnectedBodyAndSurvivesAKinematicSwitch) {
+    GameObject* car = Box("Car", {0.0f, 5.0f, 0.0f}, {2.0f, 1.0f, 4.0f});
+    Rigidbody* carBody = Body(car, 1000.0f);
+    carBody->SetIsKinematic(true);
+    GameObject* mount = Box("Mount", {0.0f, 6.0f, 1.0f}, {0.2f, 0.2f, 0.2f});
+    Rigidbody* mountBody = Body(mount, 1.0f);
+    ConfigurableJoint* joint = LockedTo(*mount, carBody);
     Frames(30);
     EXPECT_NEAR(mount->transform().position().y, 6.0f, 0.05f);
 
@@ -301,14 +307,7 @@ TEST_F(PhysicsTest, JointKeepsItsPlaceWhenTheConnectedBodysCentreOfMassMoves) {
     GameObject* mount = Box("Mount", {0.0f, 6.0f, 1.0f}, {0.2f, 0.2f, 0.2f});
     Rigidbody* mountBody = Body(mount, 1.0f);
     mountBody->SetUseGravity(false);
-    auto* joint = mount->AddComponent<ConfigurableJoint>();
-    joint->SetConnectedBody(carBody);
-    for (auto set :
-         {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion,
-          &ConfigurableJoint::SetZMotion, &ConfigurableJoint::SetAngularXMotion,
-          &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion}) {
-        (joint->*set)(JointMotion::Locked);
-    }
+    LockedTo(*mount, carBody);
     Frames(5);
     carBody->SetCenterOfMass({0.0f, -0.4f, 0.3f});
     Frames(60);
