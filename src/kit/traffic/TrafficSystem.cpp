@@ -322,6 +322,7 @@ void TrafficSystem::Drive(Slot& slot) {
         body->SetDrag(0.0f);
         body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
         body->ResetCenterOfMass();
+        body->SetExcludeLayers(settings.drivenExcludeLayers);
     }
 }
 
@@ -348,6 +349,7 @@ void TrafficSystem::Knock(int index) {
         body->SetCenterOfMass({0.0f, kKnockedCentreOfMass, 0.0f});
         body->SetDrag(0.05f);
         body->SetAngularDrag(0.5f);
+        body->SetExcludeLayers(0);
     }
 }
 

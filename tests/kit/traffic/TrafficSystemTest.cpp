@@ -105,9 +105,12 @@ struct Scene {
             3);
     }
 
-    // Flat ground under the test roads, for cars that fall.
+    // Flat ground under the test roads, for cars that fall: a surface cars drive on, which
+    // driving traffic leaves alone and knocked traffic lands on.
     void LayGround() {
-        auto* floor = engine.CreateObject("Ground")->AddComponent<engine::BoxCollider>();
+        GameObject* ground = engine.CreateObject("Ground");
+        ground->SetLayer(kit::layer::kRoad);
+        auto* floor = ground->AddComponent<engine::BoxCollider>();
         floor->SetSize({400.0f, 1.0f, 4000.0f});
         floor->SetCenter({0.0f, -0.5f, 1500.0f});
     }
