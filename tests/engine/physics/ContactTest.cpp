@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Filters, CollisionFilterTest,
                                            FilterCase{"Layers", true, false, 0u, false},
                                            FilterCase{"Pair", false, true, 0u, false},
                                            FilterCase{"BodyExcludes", false, false, 1u << 9, false},
-                                           FilterCase{"BodyExcludesAnother", false, false,
-                                                      1u << 10, true}),
+                                           FilterCase{"BodyExcludesAnother", false, false, 1u << 10,
+                                                      true}),
                          [](const auto& test) { return test.param.name; });
 
 TEST_F(PhysicsTest, ChangingLayersLaterTakesEffectAtTheNextStep) {
