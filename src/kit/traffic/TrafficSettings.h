@@ -24,8 +24,9 @@ struct TrafficSettings {
     float playerWidth = 1.8f;
 
     /// Cars nearer to the player than this are rigid bodies, the others move by the model
-    /// alone; a rigid car goes back to the model beyond this plus `rigidHysteresis`.
-    float rigidDistance = 150.0f;
+    /// alone; a rigid car goes back to the model beyond this plus `rigidHysteresis`. Closing at
+    /// 50 m/s, a car is a body for more than a second and a half before the player reaches it.
+    float rigidDistance = 80.0f;
     float rigidHysteresis = 20.0f;
     /// How far from the player cars appear (straight-line distance).
     float minSpawnDistance = 80.0f;

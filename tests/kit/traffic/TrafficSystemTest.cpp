@@ -379,8 +379,8 @@ TEST(TrafficSystemTest, EmergencyBrakingForACutInStopsShortOfThePlayer) {
     scene.engine.RunFrame(); // the pool fills in the first frame
     ASSERT_EQ(traffic.poolSize(), 1);
     const ModelCar& car = traffic.model().cars()[0];
-    // Side by side with it in the next lane's place, until it drives at its lane's speed.
-    for (int frame = 0; frame < 60 * 40 && !(traffic.onRoad(0) && car.v > 64.0f / 3.6f); ++frame) {
+    // Side by side with it in the next lane's place, until it is a body at its lane's speed.
+    for (int frame = 0; frame < 60 * 40 && !(traffic.rigid(0) && car.v > 64.0f / 3.6f); ++frame) {
         if (traffic.onRoad(0)) {
             scene.player->transform().SetPosition(
                 traffic.network().lane(lane).spline.Position(car.s) + Vector3{4.0f, 0.0f, 0.0f});

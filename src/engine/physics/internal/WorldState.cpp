@@ -143,13 +143,21 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving object's bounds in the tree reach half its size further the way it goes, so it
+    // is re-inserted (and paired afresh) every few steps rather than at every one.
+    broadphase->setVelocityPrediction(0.5f);
+    return broadphase;
+}
+
 } // namespace
 
 WorldState::WorldState(Engine& engine)
     : engine_(engine),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>(*this)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
