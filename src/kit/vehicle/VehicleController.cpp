@@ -751,6 +751,17 @@ void VehicleController::UpdateSteering(float dt, const Body& b) {
     // The lock narrows with speed so that the stick's travel maps onto the grip a car has at
     // speed, and opens with the slip, up to the full lock.
     float target = input_.steer * SteeringLock(speed, beta);
+    // The steering's give: the front tyres' side force turns the wheels back toward where they
+    // roll, by `compliance` degrees per unit of that force over the front axle's weight.
+    float side = 0.0f;
+    float weight = 0.0f;
+    for (const Wheel& w : wheels_) {
+        if (w.steer) {
+            side += w.state.grounded ? w.state.lateralForce : 0.0f;
+            weight += w.staticLoad;
+        }
+    }
+    const float give = weight > 0.0f ? st.compliance * side / weight : 0.0f;
     const auto& assists = setup.assists;
     const bool assisted = preset_ == HandlingPreset::Assisted;
     if (assisted && assists.counterSteer > 0.0f && speed > assists.steeringLimitFromSpeed) {
@@ -778,17 +789,21 @@ void VehicleController::UpdateSteering(float dt, const Body& b) {
                 const float frontBeta =
                     std::atan2(Vector3::Dot(velocity, b.right), frontAlong) * Rad2Deg;
                 const float ideal = setup.tyre.peakSlipAngle * Rad2Deg;
-                const float limited = Clamp(target, frontBeta - ideal, frontBeta + ideal);
+                // The limit holds for the wheels, which the give turns back from the rack.
+                const float limited =
+                    Clamp(target, frontBeta - ideal + give, frontBeta + ideal + give);
                 const float blend = engine::Mathf::InverseLerp(
                     assists.steeringLimitFromSpeed, assists.steeringLimitFullSpeed, speed);
                 target = Clamp(target + (limited - target) * blend, -st.maxAngle, st.maxAngle);
             }
         }
     }
-    const float rate = st.maxAngle / std::max(st.lockTime, 1e-3f);
+    // The rack moves from centre to the lock of the moment in `lockTime`: a flick of the stick
+    // turns the wheels as far at speed as at a standstill, and as quickly, but no faster.
+    const float rate = SteeringLock(speed, beta) / std::max(st.lockTime, 1e-3f);
     steerAngle_ = engine::Mathf::MoveTowards(steerAngle_, target, rate * dt);
 
-    const float delta = steerAngle_ * Deg2Rad;
+    const float delta = (steerAngle_ - give) * Deg2Rad;
     for (Wheel& w : wheels_) {
         if (!w.steer) {
             w.steerAngle = 0.0f;

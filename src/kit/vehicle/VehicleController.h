@@ -132,7 +132,9 @@ public:
     /// Angle between the body's heading and where it is going, degrees (positive: sliding to
     /// the right of the heading); 0 below 1 m/s.
     float slipAngle() const;
-    /// Steering angle at the centre of the front axle, degrees (positive to the right).
+    /// Steering angle the rack asks for at the centre of the front axle, degrees (positive to
+    /// the right); the wheels turn back from it by the steering's give under side force (see
+    /// `SteeringSetup::compliance`), as a car's steering wheel reads more than its wheels do.
     float steerAngle() const { return steerAngle_; }
     /// Number of wheels that resolved when the car started.
     int wheelCount() const;
