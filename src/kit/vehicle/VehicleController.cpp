@@ -702,9 +702,11 @@ void VehicleController::UpdatePedals(float dt) {
     const float v = forwardSpeed_;
     const bool inReverse = drivetrain_.gear() == -1;
     // The brake held at standstill asks for reverse; in reverse the pedals swap roles, and the
-    // throttle held at standstill asks for first again.
-    const bool asking = inReverse ? (throttle > 0.1f && brake < 0.05f && v > -kReverseSpeed)
-                                  : (brake > 0.1f && throttle < 0.05f && v < kReverseSpeed);
+    // throttle held at standstill asks for first again. With the handbrake up the driver is
+    // parking: the gear stays.
+    const bool asking =
+        !input_.handbrake && (inReverse ? (throttle > 0.1f && brake < 0.05f && v > -kReverseSpeed)
+                                        : (brake > 0.1f && throttle < 0.05f && v < kReverseSpeed));
     reverseTimer_ = asking ? reverseTimer_ + dt : 0.0f;
     wantReverse_ = inReverse != (reverseTimer_ >= kReverseDelay);
     driveThrottle_ = inReverse ? brake : throttle;
