@@ -50,7 +50,8 @@ vec3 Display(vec3 linear) {
 // Built with SHADOW_TAPS (0 none, 1 one comparison, 2 soft, 4 softer), SKY_REFLECTIONS (metal and
 // lacquer mirror the sky, else a flat ambient) and LACQUER (the coat's own sharp highlight)
 // defined by the quality level, PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
-// material, and MORE_LIGHTS (0 the sun alone, 1 every light) by the frame's lights.
+// material, and MORE_LIGHTS (0 the sun alone, 1 the directional lights, 2 every light) by the
+// frame's lights.
 constexpr const char* kSurfaceVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -261,10 +262,12 @@ void main() {
         AddLight(n, toEye, toSun, uLightColor[0], sunLit, exponent, strength, coat);
         first = 1;
     }
-#if MORE_LIGHTS
+#if MORE_LIGHTS >= 1
     for (int i = first; i < uDirectionalCount; ++i) {
         AddLight(n, toEye, -uLightDirection[i], uLightColor[i], 1.0, exponent, strength, coat);
     }
+#endif
+#if MORE_LIGHTS == 2
     for (int i = uDirectionalCount; i < uLightCount; ++i) {
         vec3 offset = uLightPosition[i].xyz - vWorldPosition;
         float distance = length(offset);
@@ -360,17 +363,17 @@ SceneProgram::SkyUniforms SkyLocations(GLuint program) {
         glGetUniformLocation(program, "uSunColor")};
 }
 
-std::string SurfaceDefines(const RenderProfile& profile, int pattern, bool moreLights) {
+std::string SurfaceDefines(const RenderProfile& profile, int pattern, int lights) {
     const int taps = profile.shadowResolution > 0 ? profile.shadowTaps : 0;
-    return std::string("#define MORE_LIGHTS ") + (moreLights ? "1" : "0") +
-           "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SKY_REFLECTIONS " +
-           (profile.reflections ? "1" : "0") + "\n#define LACQUER " +
-           (profile.lacquer ? "1" : "0") + "\n#define PATTERN " + std::to_string(pattern) + "\n";
+    return "#define MORE_LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+           std::to_string(taps) + "\n#define SKY_REFLECTIONS " + (profile.reflections ? "1" : "0") +
+           "\n#define LACQUER " + (profile.lacquer ? "1" : "0") + "\n#define PATTERN " +
+           std::to_string(pattern) + "\n";
 }
 
-bool BuildSurface(const RenderProfile& profile, int pattern, bool moreLights,
-                  SceneProgram::Surface& out, std::string* error) {
-    const std::string defines = SurfaceDefines(profile, pattern, moreLights);
+bool BuildSurface(const RenderProfile& profile, int pattern, int lights, SceneProgram::Surface& out,
+                  std::string* error) {
+    const std::string defines = SurfaceDefines(profile, pattern, lights);
     const GLuint program = LinkProgram("#version 330 core\n" + defines + kSurfaceVertex,
                                        WithSky(defines, kSurfaceFragment), "surface", error);
     if (program == 0) {
@@ -412,7 +415,7 @@ bool SceneProgram::Build(std::string* error) {
             const int patterns = profile.patterns ? kPatterns : 1;
             for (int pattern = 0; pattern < patterns; ++pattern) {
                 if (!BuildSurface(
-                        profile, pattern, lights == kAnyLights,
+                        profile, pattern, lights,
                         surfaces[static_cast<std::size_t>(lights)][static_cast<std::size_t>(level)]
                                 [static_cast<std::size_t>(pattern)],
                         error)) {

@@ -85,11 +85,19 @@ struct SceneProgram {
         GLint shadowParams = -1;
         SkyUniforms sky;
     };
-    /// Which lights a surface program takes: the sun (or the one directional light) alone, or
-    /// any mix of them. A software rasteriser runs a loop's body at least once for every pixel,
-    /// even when the loop has nothing to do, so a scene lit by its sun alone draws with
-    /// programs that have no loops over the other lights.
-    enum Lights { kSunOnly = 0, kAnyLights = 1, kLightSets = 2 };
+    /// Which lights a surface program takes: the sun (or the one directional light) alone, the
+    /// directional lights alone, or any mix of lights. A software rasteriser runs a loop's body
+    /// at least once for every pixel, even when the loop has nothing to do, so a scene lit by
+    /// its sun alone draws with programs that have no loops over the other lights, and one lit
+    /// by suns and fills with programs that have no loop over lamps.
+    enum Lights { kSunOnly = 0, kDirectionalOnly = 1, kAnyLights = 2, kLightSets = 3 };
+    /// The set that takes all of a frame's `lightCount` lights, `directionalCount` of them
+    /// directional.
+    static Lights LightsOf(int lightCount, int directionalCount) {
+        return lightCount == 1 && directionalCount == 1 ? kSunOnly
+               : lightCount == directionalCount         ? kDirectionalOnly
+                                                        : kAnyLights;
+    }
 
     /// One surface program per light set, quality level and pattern, each built from
     /// `RenderProfile::ForLevel`; levels without patterns have the plain program only.

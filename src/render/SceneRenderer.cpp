@@ -424,8 +424,12 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glClear(GL_DEPTH_BUFFER_BIT);
         Gpu::Programs programs;
         programs.level = engine.quality().level();
-        programs.lights = walk_.lights().size() == 1 && walk_.sun() == 0 ? SceneProgram::kSunOnly
-                                                                         : SceneProgram::kAnyLights;
+        const auto directional =
+            std::count_if(walk_.lights().begin(), walk_.lights().end(), [](const LightItem& light) {
+                return light.type == engine::LightType::Directional;
+            });
+        programs.lights = SceneProgram::LightsOf(static_cast<int>(walk_.lights().size()),
+                                                 static_cast<int>(directional));
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
