@@ -47,10 +47,11 @@ vec3 Display(vec3 linear) {
 }
 )glsl";
 
-// Built with SHADOW_TAPS (0 none, 1 one comparison, 4 soft), SKY_REFLECTIONS (metal and
+// Built with SHADOW_TAPS (0 none, 1 one comparison, 2 soft, 4 softer), SKY_REFLECTIONS (metal and
 // lacquer mirror the sky, else a flat ambient) and LACQUER (the coat's own sharp highlight)
-// defined by the quality level, and PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
-// material.
+// defined by the quality level, PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
+// material, and MORE_LIGHTS (0 the sun alone, 1 the directional lights, 2 every light) by the
+// frame's lights.
 constexpr const char* kSurfaceVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -152,6 +153,12 @@ float SunShadow() {
 #if SHADOW_TAPS == 1
     // One comparison, filtered bilinearly by the map's sampler: four texels blended.
     float lit = texture(uShadowMap, vShadow);
+#elif SHADOW_TAPS == 2
+    // Two bilinear comparisons a texel apart across the diagonal: nine texels blended, a
+    // softer edge than one comparison at half the cost of four.
+    float t = 0.5 * uShadowParams.x;
+    float lit = 0.5 * (texture(uShadowMap, vShadow + vec3(-t, -t, 0.0)) +
+                       texture(uShadowMap, vShadow + vec3(t, t, 0.0)));
 #else
     // Four bilinear comparisons half a texel apart: sixteen texels blended.
     float t = 0.5 * uShadowParams.x;
@@ -255,9 +262,12 @@ void main() {
         AddLight(n, toEye, toSun, uLightColor[0], sunLit, exponent, strength, coat);
         first = 1;
     }
+#if MORE_LIGHTS >= 1
     for (int i = first; i < uDirectionalCount; ++i) {
         AddLight(n, toEye, -uLightDirection[i], uLightColor[i], 1.0, exponent, strength, coat);
     }
+#endif
+#if MORE_LIGHTS == 2
     for (int i = uDirectionalCount; i < uLightCount; ++i) {
         vec3 offset = uLightPosition[i].xyz - vWorldPosition;
         float distance = length(offset);
@@ -269,6 +279,7 @@ void main() {
         float cone = smoothstep(edge, mix(edge, 1.0, 0.15), dot(-toLight, uLightDirection[i]));
         AddLight(n, toEye, toLight, uLightColor[i], fade * fade * cone, exponent, strength, coat);
     }
+#endif
     vec3 albedo = uAlbedo.rgb * vTint;
 #if PATTERN == 1
     albedo *= Strata(n);
@@ -352,16 +363,17 @@ SceneProgram::SkyUniforms SkyLocations(GLuint program) {
         glGetUniformLocation(program, "uSunColor")};
 }
 
-std::string SurfaceDefines(const RenderProfile& profile, int pattern) {
+std::string SurfaceDefines(const RenderProfile& profile, int pattern, int lights) {
     const int taps = profile.shadowResolution > 0 ? profile.shadowTaps : 0;
-    return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SKY_REFLECTIONS " +
-           (profile.reflections ? "1" : "0") + "\n#define LACQUER " +
-           (profile.lacquer ? "1" : "0") + "\n#define PATTERN " + std::to_string(pattern) + "\n";
+    return "#define MORE_LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+           std::to_string(taps) + "\n#define SKY_REFLECTIONS " + (profile.reflections ? "1" : "0") +
+           "\n#define LACQUER " + (profile.lacquer ? "1" : "0") + "\n#define PATTERN " +
+           std::to_string(pattern) + "\n";
 }
 
-bool BuildSurface(const RenderProfile& profile, int pattern, SceneProgram::Surface& out,
+bool BuildSurface(const RenderProfile& profile, int pattern, int lights, SceneProgram::Surface& out,
                   std::string* error) {
-    const std::string defines = SurfaceDefines(profile, pattern);
+    const std::string defines = SurfaceDefines(profile, pattern, lights);
     const GLuint program = LinkProgram("#version 330 core\n" + defines + kSurfaceVertex,
                                        WithSky(defines, kSurfaceFragment), "surface", error);
     if (program == 0) {
@@ -397,16 +409,19 @@ bool BuildSurface(const RenderProfile& profile, int pattern, SceneProgram::Surfa
 
 bool SceneProgram::Build(std::string* error) {
     Release();
-    for (int level = 0; level < kQualityLevels; ++level) {
-        const RenderProfile profile = RenderProfile::ForLevel(level);
-        const int patterns = profile.patterns ? kPatterns : 1;
-        for (int pattern = 0; pattern < patterns; ++pattern) {
-            if (!BuildSurface(
-                    profile, pattern,
-                    surfaces[static_cast<std::size_t>(level)][static_cast<std::size_t>(pattern)],
-                    error)) {
-                Release();
-                return false;
+    for (int lights = 0; lights < kLightSets; ++lights) {
+        for (int level = 0; level < kQualityLevels; ++level) {
+            const RenderProfile profile = RenderProfile::ForLevel(level);
+            const int patterns = profile.patterns ? kPatterns : 1;
+            for (int pattern = 0; pattern < patterns; ++pattern) {
+                if (!BuildSurface(
+                        profile, pattern, lights,
+                        surfaces[static_cast<std::size_t>(lights)][static_cast<std::size_t>(level)]
+                                [static_cast<std::size_t>(pattern)],
+                        error)) {
+                    Release();
+                    return false;
+                }
             }
         }
     }
@@ -425,10 +440,12 @@ bool SceneProgram::Build(std::string* error) {
 }
 
 void SceneProgram::Release() {
-    for (const auto& level : surfaces) {
-        for (const Surface& surface : level) {
-            if (surface.program != 0) {
-                glDeleteProgram(surface.program);
+    for (const auto& set : surfaces) {
+        for (const auto& level : set) {
+            for (const Surface& surface : level) {
+                if (surface.program != 0) {
+                    glDeleteProgram(surface.program);
+                }
             }
         }
     }
