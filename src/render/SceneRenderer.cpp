@@ -455,8 +455,9 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sky.indexOffset));
         ++stats_.drawCalls;
-        stats_.drawCalls += gpu.dynamicMeshes.Draw(engine, camera);
+        stats_.drawCalls += gpu.dynamicMeshes.Draw(engine, camera, height);
         stats_.dynamicMeshGpuMs = gpu.dynamicMeshes.gpuMs();
+        stats_.dynamicMeshTriangles = gpu.dynamicMeshes.drawnTriangles();
         gpu.meshes.Unbind();
         programs.current = nullptr; // the sky's program is in use
         glDepthFunc(GL_LESS);
