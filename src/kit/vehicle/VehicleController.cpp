@@ -519,6 +519,9 @@ void VehicleController::ResolveWheelGeometry() {
         if (tyre.nominalLoad <= 0.0f) {
             tyre.nominalLoad = w.staticLoad;
         }
+        if (w.rear) {
+            tyre.lateralGrip *= std::max(setup.rearLateralShare, 0.0f);
+        }
         w.tyre = TyreModel(tyre);
         w.driveShare = !w.drive ? 0.0f
                        : w.rear ? (1.0f - frontDrive) / static_cast<float>(drivenRear)
