@@ -396,9 +396,8 @@ ProvingGround::Skidpad ProvingGround::SkidpadOf(float radius) {
         const float wide = r - radius;
         trim = std::clamp(trim + kTrimRate * wide * kFrame, -kTrimMost, kTrimMost);
         const float lock = car_->SteeringLock(v);
-        in.steer = lock > 0.0f
-                       ? (steer * engine::Mathf::Rad2Deg + kTrimGain * wide + trim) / lock
-                       : 0.0f;
+        in.steer =
+            lock > 0.0f ? (steer * engine::Mathf::Rad2Deg + kTrimGain * wide + trim) / lock : 0.0f;
         in.throttle = std::clamp((wanted - v) * 0.5f + 0.15f, 0.0f, 1.0f);
         wanted += kRise * kFrame;
         const bool onLine = std::fabs(r - radius) < 0.1f * radius;
