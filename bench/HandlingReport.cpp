@@ -11,10 +11,12 @@
 #include "kit/vehicle/CarData.h"
 #include "kit/vehicle/VehicleController.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,9 +65,29 @@ double StopG(float metres) {
     return static_cast<double>(kHundred * kHundred / (2.0f * kGravity * metres));
 }
 
+// The cars named by index on the command line ("handling_report 0 6 20"), or every car.
+std::vector<std::size_t> Chosen(int argc, char** argv, std::size_t count) {
+    std::vector<std::size_t> chosen;
+    for (int a = 1; a < argc; ++a) {
+        char* end = nullptr;
+        const unsigned long index = std::strtoul(argv[a], &end, 10);
+        if (end == argv[a] || *end != '\0' || index >= count) {
+            std::fprintf(stderr, "handling_report: no car %s (0-%zu)\n", argv[a], count - 1);
+            continue;
+        }
+        chosen.push_back(index);
+    }
+    if (argc <= 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            chosen.push_back(i);
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using content::cars::ProvingGround;
     const auto& cars = content::cars::Cars();
     const auto& sheets = content::cars::CarHandlings();
@@ -74,7 +96,7 @@ int main() {
                 "(overshoot) | flick, raw | flick, assisted | power-on, raw | power-on, assisted "
                 "|\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (std::size_t i = 0; i < (std::getenv("ONE") ? 1 : cars.size()) && i < sheets.size(); ++i) {
+    for (const std::size_t i : Chosen(argc, argv, std::min(cars.size(), sheets.size()))) {
         const int index = static_cast<int>(i);
         ProvingGround accel(index, 1.0f);
         const float hundred = accel.SecondsTo(100.0f, 30.0f);

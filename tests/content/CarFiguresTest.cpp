@@ -32,17 +32,20 @@ struct Figures {
     // waiting for its top speed).
     float speedFloorKmh;
     Band dryStop;
+    // The most lateral acceleration held on a 40 m circle, g.
+    Band skidpad;
     // Body roll on the skidpad and nose dip under the brakes, degrees per g.
     Band roll;
     Band pitch;
 };
 
-// Ordinary tyres stop from 100 km/h in 34-40 m; the top car's sticky ones a little shorter. A
-// road car's body leans 2.5-5° per g and dips 1-2° per g; the top car sits low on stiff springs.
+// Ordinary tyres stop from 100 km/h in 34-40 m and corner at 0.85-1 g; the top car's sticky ones
+// stop a little shorter and corner harder, but under 1.2 g. A road car's body leans 2.5-5° per g
+// and dips 1-2° per g; the top car sits low on stiff springs.
 const Figures kFigures[] = {
-    {0, {10.0f, 13.0f}, 150.0f, {34.0f, 40.0f}, {2.5f, 5.0f}, {1.0f, 2.0f}},
-    {9, {5.0f, 7.0f}, 220.0f, {34.0f, 40.0f}, {2.5f, 5.0f}, {1.0f, 2.0f}},
-    {20, {2.8f, 3.5f}, 300.0f, {30.0f, 35.0f}, {0.3f, 2.0f}, {0.2f, 1.0f}},
+    {0, {10.0f, 13.0f}, 150.0f, {34.0f, 40.0f}, {0.85f, 1.0f}, {2.5f, 5.0f}, {1.0f, 2.0f}},
+    {9, {5.0f, 7.0f}, 220.0f, {34.0f, 40.0f}, {0.85f, 1.0f}, {2.5f, 5.0f}, {1.0f, 2.0f}},
+    {20, {2.8f, 3.5f}, 300.0f, {30.0f, 35.0f}, {0.9f, 1.2f}, {0.3f, 2.0f}, {0.2f, 1.0f}},
 };
 
 float StopG(float metres) {
@@ -82,8 +85,8 @@ TEST_P(CarFigures, SprintStopsAndCornersWithinItsBand) {
     {
         ProvingGround pad(f.car, 1.0f);
         const ProvingGround::Skidpad skidpad = pad.SkidpadOf(40.0f);
-        EXPECT_GT(skidpad.g, 0.7f);
-        EXPECT_LT(skidpad.g, 1.2f);
+        EXPECT_GE(skidpad.g, f.skidpad.low);
+        EXPECT_LE(skidpad.g, f.skidpad.high);
         EXPECT_GE(skidpad.rollPerG, f.roll.low);
         EXPECT_LE(skidpad.rollPerG, f.roll.high);
         // Every car understeers a little in the linear range.

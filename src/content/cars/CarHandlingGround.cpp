@@ -361,6 +361,12 @@ ProvingGround::Skidpad ProvingGround::SkidpadOf(float radius) {
     float best = 0.0f;
     float held = 0.0f;
     float off = 0.0f;
+    // Lock added for running wide of the circle: degrees per metre, and degrees per metre and
+    // second wound on while it lasts.
+    constexpr float kTrimGain = 2.0f;
+    constexpr float kTrimRate = 2.0f;
+    constexpr float kTrimMost = 15.0f;
+    float trim = 0.0f;
     // Sums of lateral g, roll and the steering's excess over the circle's angle at low and at
     // moderate lateral acceleration (the linear range), and their counts.
     struct Window {
@@ -385,8 +391,13 @@ ProvingGround::Skidpad ProvingGround::SkidpadOf(float radius) {
         const float wheelbase = 2.6f;
         const float steer =
             kit::traffic::PurePursuitSteer(position, body.forward(), target, wheelbase);
+        // Pursuit alone lets an understeering car run wide with its front tyres well short of
+        // their peak; a test driver winds on more lock until the car holds the line again.
+        const float wide = r - radius;
+        trim = std::clamp(trim + kTrimRate * wide * kFrame, -kTrimMost, kTrimMost);
         const float lock = car_->SteeringLock(v);
-        in.steer = lock > 0.0f ? steer * engine::Mathf::Rad2Deg / lock : 0.0f;
+        in.steer =
+            lock > 0.0f ? (steer * engine::Mathf::Rad2Deg + kTrimGain * wide + trim) / lock : 0.0f;
         in.throttle = std::clamp((wanted - v) * 0.5f + 0.15f, 0.0f, 1.0f);
         wanted += kRise * kFrame;
         const bool onLine = std::fabs(r - radius) < 0.1f * radius;

@@ -42,8 +42,9 @@ public:
         float pitchPerG;
     };
     Stop StopFrom(float kmh);
-    /// A circle of `radius` metres driven while the speed rises slowly (a skidpad): the most
-    /// lateral acceleration, in g, the car holds within a tenth of the radius; and, from the
+    /// A circle of `radius` metres driven while the speed rises slowly (a skidpad), the driver
+    /// winding on lock whenever the car runs wide: the most lateral acceleration, in g, the car
+    /// holds within a tenth of the radius; and, from the
     /// mean at 0.1-0.2 g to the mean at 0.4-0.5 g, the body's roll per g and the understeer
     /// gradient (how much more the front wheels turn per g than the circle's own angle),
     /// degrees. The last two are NaN when the car does not reach 0.5 g.

@@ -99,8 +99,10 @@ VehicleSetup MakeSetup(const CarData& data, VehicleSetup setup) {
                             : data.drive == DriveLayout::AllWheel ? 0.4f
                                                                   : 0.0f;
 
-    // Road tyres grip about a seventh more braking and driving than cornering.
-    setup.tyre.lateralGrip = data.tyreGrip;
+    // Road tyres grip about as much cornering as braking and driving. The rears keep a little
+    // less side grip than the fronts, so that a flicked tail stays within a driver's reach.
+    setup.tyre.lateralGrip = 1.14f * data.tyreGrip;
+    setup.rearLateralShare = 0.96f;
     setup.tyre.longitudinalGrip = 1.15f * data.tyreGrip;
     const float wide = std::clamp((data.tyreWidth - 0.175f) / 0.15f, 0.0f, 1.0f);
     setup.tyre.peakSlipAngle = engine::Mathf::Lerp(8.0f, 5.5f, wide) * engine::Mathf::Deg2Rad;

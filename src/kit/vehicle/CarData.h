@@ -43,8 +43,8 @@ struct CarData {
     std::vector<float> gears{3.1f, 2.1f, 1.55f, 1.2f, 0.95f, 0.76f};
     float finalDrive = 4.1f;
     DriveLayout drive = DriveLayout::Rear;
-    /// Peak friction coefficient of the tyres across the wheel on dry asphalt; along it the
-    /// tyre grips a little more.
+    /// The tyres' grip class on dry asphalt: their peak friction coefficient along the wheel is
+    /// 1.15 times it, across it 1.14 times it at the front and 0.96 of that at the rear.
     float tyreGrip = 0.95f;
     /// Tread width, metres: a wider tyre peaks at a smaller slip angle and loses less grip to
     /// load.

@@ -519,6 +519,9 @@ void VehicleController::ResolveWheelGeometry() {
         if (tyre.nominalLoad <= 0.0f) {
             tyre.nominalLoad = w.staticLoad;
         }
+        if (w.rear) {
+            tyre.lateralGrip *= std::max(setup.rearLateralShare, 0.0f);
+        }
         w.tyre = TyreModel(tyre);
         w.driveShare = !w.drive ? 0.0f
                        : w.rear ? (1.0f - frontDrive) / static_cast<float>(drivenRear)
@@ -567,6 +570,7 @@ void VehicleController::FixedUpdate() {
     // A resting car must keep feeling its wheels: a sleeping body would ignore them.
     rb->WakeUp();
     RecoverIfLost(*rb);
+    RightIfOverturned(*rb, dt);
 
     Body b;
     b.position = rb->position();
@@ -693,6 +697,36 @@ void VehicleController::RecoverIfLost(engine::Rigidbody& rb) {
     }
     rb.SetPosition(groundedPosition_);
     rb.SetRotation(groundedRotation_);
+    ResetMotion();
+}
+
+void VehicleController::RightIfOverturned(engine::Rigidbody& rb, float dt) {
+    // Lying on its side or its roof, no wheel on the ground and hardly moving, a car can do
+    // nothing more: after a few seconds it is set back on its wheels where it lies, facing the
+    // way it pointed.
+    const Vector3 worldUp = WorldUp(engine().physics().gravity());
+    const Vector3 up = rb.rotation() * Vector3::Up;
+    const bool anyGround = std::any_of(wheels_.begin(), wheels_.end(),
+                                       [](const Wheel& w) { return w.state.grounded; });
+    const bool overturned = Vector3::Dot(up, worldUp) < kOverturnedUp && !anyGround &&
+                            rb.velocity().Magnitude() < kOverturnedSpeed;
+    overturnedSeconds_ = overturned ? overturnedSeconds_ + dt : 0.0f;
+    if (overturnedSeconds_ < kOverturnedSeconds) {
+        return;
+    }
+    overturnedSeconds_ = 0.0f;
+    Vector3 heading = rb.rotation() * Vector3::Forward;
+    heading -= worldUp * Vector3::Dot(heading, worldUp);
+    if (heading.Magnitude() < 0.1f) {
+        // On its nose or its tail: the roof shows the way.
+        heading = up - worldUp * Vector3::Dot(up, worldUp);
+    }
+    if (rightedCount_++ == 0) {
+        log().Info("VehicleController on '" + gameObject().name() +
+                   "': it lay overturned; it is set back on its wheels");
+    }
+    rb.SetPosition(rb.position() + worldUp * kRightingLift);
+    rb.SetRotation(Quaternion::LookRotation(heading.Normalized(), worldUp));
     ResetMotion();
 }
 

@@ -160,6 +160,15 @@ public:
     /// first stands on all wheels), at rest; the first time writes a warning line.
     int recoveryCount() const { return recoveryCount_; }
     static constexpr float kFallLimit = 50.0f;
+    /// Times the car was set back on its wheels where it lay: tilted more than 60° from upright
+    /// (`kOverturnedUp`, the cosine), no wheel on the ground and slower than `kOverturnedSpeed`
+    /// m/s for `kOverturnedSeconds`. It is lifted `kRightingLift` metres, upright and facing the
+    /// way it pointed, at rest; the first time writes an info line.
+    int rightedCount() const { return rightedCount_; }
+    static constexpr float kOverturnedUp = 0.5f;
+    static constexpr float kOverturnedSpeed = 1.0f;
+    static constexpr float kOverturnedSeconds = 3.0f;
+    static constexpr float kRightingLift = 0.5f;
 
     // ---- The active player car ----
     /// The player car of `engine` enabled last that is still enabled; null when there is none.
@@ -201,6 +210,7 @@ private:
     void SolveTyre(Body& body, Wheel& wheel);
     void ApplyStepAssists(Body& body, float dt);
     void RecoverIfLost(engine::Rigidbody& body);
+    void RightIfOverturned(engine::Rigidbody& body, float dt);
     float Finite(float value, const char* what);
     engine::Vector3 Finite(const engine::Vector3& value, const char* what);
 
@@ -242,6 +252,9 @@ private:
     engine::Vector3 groundedPosition_;
     engine::Quaternion groundedRotation_;
     int recoveryCount_ = 0;
+    // How long the car has lain overturned and still, seconds.
+    float overturnedSeconds_ = 0.0f;
+    int rightedCount_ = 0;
 };
 
 } // namespace kit::vehicle

@@ -114,6 +114,9 @@ struct VehicleSetup {
     AssistSetup assists;
     /// Share of the drive on the front wheels (0 rear-wheel drive, 1 front-wheel drive).
     float frontDriveShare = 0.0f;
+    /// The rear tyres' side grip as a share of the front ones' (`tyre.lateralGrip`): below 1 the
+    /// tail lets go first once the fronts are at their limit, which keeps a slide within reach.
+    float rearLateralShare = 1.0f;
     /// Limited-slip coupling of the two driven wheels of an axle: the share of their speed
     /// difference removed per sub-step (0 open, 1 locked), capped at `diffMaxTorque` N·m.
     float diffLock = 0.5f;

@@ -23,6 +23,7 @@ using engine::Quaternion;
 using engine::Vector3;
 using testing::At;
 using testing::Car;
+using testing::CarOptions;
 using testing::IsFinite;
 using testing::Range;
 
@@ -333,6 +334,38 @@ TEST(CarGuards, ACarFallenOutOfTheWorldIsPutBackOnTheRoad) {
     EXPECT_TRUE(car.controller->grounded());
     EXPECT_LT(car.speed(), 0.05f);
     EXPECT_EQ(NonFinite(car), "");
+}
+
+// A car left on its side or its roof lies still with no wheel on the ground; after a few seconds
+// it is set back on its wheels where it lay, facing the way it pointed, once.
+TEST(CarGuards, AnOverturnedCarIsSetBackOnItsWheels) {
+    struct Pose {
+        const char* name;
+        float roll;
+        float height;
+    };
+    for (const Pose pose : {Pose{"side", 90.0f, 1.0f}, Pose{"roof", 180.0f, 1.5f}}) {
+        SCOPED_TRACE(pose.name);
+        Range range;
+        range.AddGround();
+        CarOptions options = At(Vector3(0.0f, pose.height, 0.0f));
+        options.rotation = Quaternion::Euler(0.0f, 30.0f, pose.roll);
+        Car car = range.AddCar(options);
+        range.Run(car, 2.0f);
+        EXPECT_EQ(car.controller->rightedCount(), 0) << "righted before it lay still";
+        EXPECT_LT(car.up().y, VehicleController::kOverturnedUp);
+        const float limit = range.RunUntil(
+            car, 6.0f, [&](float, VehicleInput&) { return car.controller->rightedCount() > 0; });
+        ASSERT_LT(limit, 6.0f) << "never righted";
+        range.Run(car, 2.0f);
+        EXPECT_EQ(car.controller->rightedCount(), 1);
+        EXPECT_TRUE(car.controller->grounded());
+        EXPECT_GT(car.up().y, 0.99f);
+        EXPECT_NEAR(car.yaw(), 30.0f, 3.0f);
+        EXPECT_LT(car.speed(), 0.05f);
+        EXPECT_TRUE(range.engine().log().Contains("it lay overturned", engine::LogLevel::Info));
+        EXPECT_EQ(NonFinite(car), "");
+    }
 }
 
 // Colliders of the car's own body across the wheels' rays (here an undertray on the same
