@@ -174,6 +174,24 @@ TEST_F(RenderGl, DistantSurfacesFadeIntoTheHaze) {
     }
 }
 
+// The cheapest level works the light out at the vertices: over a flat face lit by the sun it
+// comes out as the next level's, worked out at every pixel, does (the highlight aside, which
+// the vertices only sample), in the material's colour and with the vertex colours' tint.
+TEST_F(RenderGl, LightAtTheVerticesMatchesLightAtThePixelsOnAFlatFace) {
+    BuildRedBox();
+    const auto face = [&](int level) {
+        engine_.quality().SetLevel(level);
+        const std::vector<Pixel> pixels = Draw(1);
+        return At(pixels, kSize / 2, kSize / 2);
+    };
+    const Pixel perPixel = face(1);
+    const Pixel perVertex = face(0);
+    EXPECT_TRUE(BoxRed(perVertex)) << perVertex.r << " " << perVertex.g << " " << perVertex.b;
+    EXPECT_NEAR(perVertex.r, perPixel.r, 12);
+    EXPECT_NEAR(perVertex.g, perPixel.g, 12);
+    EXPECT_NEAR(perVertex.b, perPixel.b, 12);
+}
+
 TEST_F(RenderGl, AModelNamedForTheFirstTimeMidRunIsUploadedAndDrawn) {
     BuildRedBox();
     Draw(1);
