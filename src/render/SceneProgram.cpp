@@ -23,13 +23,20 @@ vec3 SkyRadiance(vec3 d) {
                       : mix(uSkyHorizon, uSkyGround, sqrt(min(-d.y * 4.0, 1.0)));
 }
 
-// The glow round the sun and its disc.
-vec3 SunGlow(vec3 d) {
-    float s = max(dot(d, uSunToward), 0.0);
+// The glow round the sun and its disc, for `s` the cosine of the angle to the sun.
+float SunHalo(float s) {
     float s2 = s * s;
     float s4 = s2 * s2;
-    float glow = 0.10 * s4 * s4 + 0.25 * pow(s, 180.0);
-    return uSunColor * (glow + 24.0 * smoothstep(0.99955, 0.99975, s));
+    return 0.10 * s4 * s4 + 0.25 * pow(s, 180.0);
+}
+
+float SunDisc(float s) {
+    return 24.0 * smoothstep(0.99955, 0.99975, s);
+}
+
+vec3 SunGlow(vec3 d) {
+    float s = max(dot(d, uSunToward), 0.0);
+    return uSunColor * (SunHalo(s) + SunDisc(s));
 }
 
 // Linear light to display: unchanged up to the knee, so that a colour lit at full strength
@@ -363,6 +370,48 @@ void main() {
 }
 )glsl";
 
+// The sky worked out at the corners of a grid over the screen, for the levels that light their
+// surfaces at the vertices: the sky changes slowly across the view, all but the sun's disc,
+// which is too small for the grid and so the one thing left to every pixel.
+constexpr const char* kGridSkyVertex = R"glsl(
+layout(location = 0) in vec3 aPosition;
+
+uniform mat3 uSkyBasis;
+uniform vec2 uSkyTangents;
+
+out vec3 vRay;
+out vec4 vSky;
+out vec4 vSun;
+
+void main() {
+    vRay = uSkyBasis * vec3(aPosition.xy * uSkyTangents, 1.0);
+    vec3 ray = normalize(vRay);
+    vec3 sky = SkyRadiance(ray);
+    float s = max(dot(ray, uSunToward), 0.0);
+    if (ray.y > -0.02) {
+        sky += uSunColor * SunHalo(s);
+    }
+    vSky = vec4(Display(sky), 1.0);
+    vSun = vec4(Display(sky + uSunColor * SunDisc(1.0)), 1.0);
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)glsl";
+
+constexpr const char* kGridSkyFragment = R"glsl(#version 330 core
+in vec3 vRay;
+in vec4 vSky;
+in vec4 vSun;
+
+uniform vec3 uSunToward;
+
+out vec4 fragColor;
+
+void main() {
+    float s = dot(normalize(vRay), uSunToward);
+    fragColor = mix(vSky, vSun, smoothstep(0.99955, 0.99975, s));
+}
+)glsl";
+
 constexpr const char* kDepthVertex = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPosition;
 
@@ -459,15 +508,21 @@ bool SceneProgram::Build(std::string* error) {
             }
         }
     }
-    sky = LinkProgram(kSkyVertex, WithSky("", kSkyFragment), "sky", error);
-    depth = sky != 0 ? LinkProgram(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
+    sky.program = LinkProgram(kSkyVertex, WithSky("", kSkyFragment), "sky", error);
+    gridSky.program = sky.program != 0 ? LinkProgram(WithSky("", kGridSkyVertex), kGridSkyFragment,
+                                                     "grid sky", error)
+                                       : 0;
+    depth =
+        gridSky.program != 0 ? LinkProgram(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
     if (depth == 0) {
         Release();
         return false;
     }
-    skyBasis = glGetUniformLocation(sky, "uSkyBasis");
-    skyTangents = glGetUniformLocation(sky, "uSkyTangents");
-    skySky = SkyLocations(sky);
+    for (Backdrop* backdrop : {&sky, &gridSky}) {
+        backdrop->basis = glGetUniformLocation(backdrop->program, "uSkyBasis");
+        backdrop->tangents = glGetUniformLocation(backdrop->program, "uSkyTangents");
+        backdrop->sky = SkyLocations(backdrop->program);
+    }
     depthModel = glGetUniformLocation(depth, "uModel");
     depthViewProjection = glGetUniformLocation(depth, "uViewProjection");
     return true;
@@ -481,7 +536,7 @@ void SceneProgram::Release() {
             }
         }
     }
-    for (const GLuint program : {sky, depth}) {
+    for (const GLuint program : {sky.program, gridSky.program, depth}) {
         if (program != 0) {
             glDeleteProgram(program);
         }
