@@ -134,8 +134,9 @@ BENCHMARK(FreeRideSimulatedSecond)
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
-// One headless frame (game logic, and the physics steps that fall in it) on the pass with a
-// traffic pool of 60; "cars_on_road" is the mean over the frames.
+// One headless frame (game logic, and the physics steps that fall in it) on the pass with the
+// ranked slider's largest traffic pool, 50; "cars_on_road" is the mean over the frames (fewer
+// than the pool: cars wait off the road until there is room for them out of the player's view).
 void DrivingFrame(benchmark::State& state) {
     DrivingRun run(Drive::RankedPass, static_cast<int>(state.range(0)));
     long long cars = 0;
@@ -146,6 +147,6 @@ void DrivingFrame(benchmark::State& state) {
     state.counters["cars_on_road"] =
         static_cast<double>(cars) / static_cast<double>(state.iterations());
 }
-BENCHMARK(DrivingFrame)->ArgName("pool")->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrivingFrame)->ArgName("pool")->Arg(50)->Unit(benchmark::kMicrosecond);
 
 } // namespace

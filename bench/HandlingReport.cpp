@@ -1,8 +1,9 @@
 // Drives every car of the catalogue on a flat proving ground and prints one table of its
 // figures, so that the car table can be tuned by reading it: 0-100 km/h, top speed, 100-0 km/h
-// on dry asphalt and on snow, the skidpad and a step of the steering at 80 km/h in the assisted
-// preset; then, in both presets, a handbrake flick at 60 km/h held by a driver who reacts
-// 0.16 s late, and full throttle out of a 20 m bend.
+// on dry asphalt and on snow (with the braking pitch), the skidpad (with the body's roll and the
+// understeer gradient) and a step of the steering at 80 km/h in the assisted preset; then, in both
+// presets, a handbrake flick at 60 km/h held by a driver who reacts 0.16 s late, and full throttle
+// out of a 20 m bend.
 
 #include "content/cars/CarCatalogue.h"
 #include "content/cars/CarHandling.h"
@@ -69,32 +70,34 @@ int main() {
     const auto& cars = content::cars::Cars();
     const auto& sheets = content::cars::CarHandlings();
     std::printf("| car | price | kg | kW | 0-100 s | top km/h | 100-0 dry m (g) | 100-0 snow m (g) "
-                "| skidpad g | step steer 80 km/h: 90 %% s (overshoot) | flick, raw | flick, "
-                "assisted | power-on, raw | power-on, assisted |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "| skidpad g | roll °/g | understeer °/g | pitch °/g | step steer 80 km/h: 90 %% s "
+                "(overshoot) | flick, raw | flick, assisted | power-on, raw | power-on, assisted "
+                "|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < (std::getenv("ONE") ? 1 : cars.size()) && i < sheets.size(); ++i) {
         const int index = static_cast<int>(i);
         ProvingGround accel(index, 1.0f);
         const float hundred = accel.SecondsTo(100.0f, 30.0f);
         const float top = accel.TopSpeed(90.0f);
         ProvingGround dry(index, 1.0f);
-        const float dryStop = dry.StopMetres(100.0f);
+        const ProvingGround::Stop dryStop = dry.StopFrom(100.0f);
         ProvingGround snow(index, kSnow);
-        const float snowStop = snow.StopMetres(100.0f);
+        const float snowStop = snow.StopFrom(100.0f).metres;
         ProvingGround pad(index, 1.0f);
-        const float skidpad = pad.SkidpadG(40.0f);
+        const ProvingGround::Skidpad skidpad = pad.SkidpadOf(40.0f);
         ProvingGround step(index, 1.0f);
         const ProvingGround::StepResponse response = step.StepSteer(80.0f, 0.3f);
         const Slides raw = SlidesOf(index, kit::vehicle::HandlingPreset::Raw);
         const Slides assisted = SlidesOf(index, kit::vehicle::HandlingPreset::Assisted);
         std::printf(
-            "| %s | %d | %.0f | %.0f | %.1f | %.0f | %.1f (%.2f) | %.1f (%.2f) | %.2f | %.2f (%.0f "
-            "%%) | %s | %s | %s | %s |\n",
+            "| %s | %d | %.0f | %.0f | %.1f | %.0f | %.1f (%.2f) | %.1f (%.2f) | %.2f | %.1f "
+            "| %.1f | %.1f | %.2f (%.0f %%) | %s | %s | %s | %s |\n",
             std::string(cars[i].name).c_str(), cars[i].price, static_cast<double>(sheets[i].mass),
             static_cast<double>(kit::vehicle::PeakPowerKw(sheets[i])), static_cast<double>(hundred),
-            static_cast<double>(top), static_cast<double>(dryStop), StopG(dryStop),
-            static_cast<double>(snowStop), StopG(snowStop), static_cast<double>(skidpad),
-            static_cast<double>(response.riseSeconds),
+            static_cast<double>(top), static_cast<double>(dryStop.metres), StopG(dryStop.metres),
+            static_cast<double>(snowStop), StopG(snowStop), static_cast<double>(skidpad.g),
+            static_cast<double>(skidpad.rollPerG), static_cast<double>(skidpad.understeerPerG),
+            static_cast<double>(dryStop.pitchPerG), static_cast<double>(response.riseSeconds),
             static_cast<double>(100.0f * response.overshoot), raw.flick.c_str(),
             assisted.flick.c_str(), raw.powerOn.c_str(), assisted.powerOn.c_str());
         std::fflush(stdout);

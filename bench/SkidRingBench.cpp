@@ -5,7 +5,9 @@
 // iteration draws one frame of each, interleaved so a load change on the machine touches both,
 // and waits for the GL to finish each frame: the rasteriser's work is inside the times.
 //
-// Counters: `empty_ms` and `full_ms` per frame, `ring_ms` their difference (the marks' cost).
+// Counters: `empty_ms` and `full_ms` per frame, `ring_ms` their difference (the marks' cost);
+// `ring_cpu_ms` the same difference in the process's CPU time (the rasteriser's threads
+// included), which a loaded machine disturbs less than the wall clock.
 // Run under Xvfb with the rasteriser's threads pinned, so runs compare:
 //   LP_NUM_THREADS=4 xvfb-run -a build/release/bench/serpentine_bench --benchmark_filter=SkidRing
 
@@ -31,6 +33,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -154,11 +157,30 @@ struct DrivingScene {
     game::Skidmarks* ring = nullptr;
 };
 
-double FrameMs(render::SceneRenderer& renderer, engine::Engine& engine) {
+double CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// One frame's wall-clock and CPU milliseconds.
+struct FrameCost {
+    double wall = 0.0;
+    double cpu = 0.0;
+    FrameCost& operator+=(const FrameCost& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+FrameCost DrawFrame(render::SceneRenderer& renderer, engine::Engine& engine) {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuMs();
     renderer.Render(engine, kWidth, kHeight);
     glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            CpuMs() - cpuStart};
 }
 
 // Both scenes, each with its own renderer (a renderer keeps the GL buffers of the meshes it
@@ -178,20 +200,22 @@ void DrawBothScenes(benchmark::State& state) {
     }
     // The first frames upload the meshes and the ring and fill the driver's caches.
     for (int i = 0; i < 3; ++i) {
-        FrameMs(emptyRenderer, empty.engine);
-        FrameMs(fullRenderer, full.engine);
+        DrawFrame(emptyRenderer, empty.engine);
+        DrawFrame(fullRenderer, full.engine);
     }
-    double emptyMs = 0.0;
-    double fullMs = 0.0;
+    FrameCost emptyCost;
+    FrameCost fullCost;
     for (auto _ : state) {
-        emptyMs += FrameMs(emptyRenderer, empty.engine);
-        fullMs += FrameMs(fullRenderer, full.engine);
+        emptyCost += DrawFrame(emptyRenderer, empty.engine);
+        fullCost += DrawFrame(fullRenderer, full.engine);
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["empty_ms"] = emptyMs / frames;
-    state.counters["full_ms"] = fullMs / frames;
-    state.counters["ring_ms"] = (fullMs - emptyMs) / frames;
+    state.counters["empty_ms"] = emptyCost.wall / frames;
+    state.counters["full_ms"] = fullCost.wall / frames;
+    state.counters["ring_ms"] = (fullCost.wall - emptyCost.wall) / frames;
+    state.counters["ring_cpu_ms"] = (fullCost.cpu - emptyCost.cpu) / frames;
     state.counters["quads"] = full.ring->quadCount();
+    state.counters["triangles"] = fullRenderer.frameStats().dynamicMeshTriangles;
     state.counters["samples"] = fullRenderer.frameStats().samples;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     emptyRenderer.Shutdown();

@@ -309,5 +309,12 @@ int main(int argc, char** argv) {
         std::cerr << "serpentine: this build has no window; running headless\n";
 #endif
     }
-    return app::RunScript(game, toPlay, std::cout, std::cerr);
+    const int status = app::RunScript(game, toPlay, std::cout, std::cerr);
+    // Played and saved: the process ends here, without taking the scene apart object by object
+    // (a sixth of a short run's time); the system takes back its memory whole. Nothing that
+    // lasts is done by the engine's teardown: the store is written and the log is written as
+    // it goes.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
 }

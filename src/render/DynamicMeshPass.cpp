@@ -45,14 +45,14 @@ void main() {
 }
 )glsl";
 
+// Uploads the vertex data of the quads in `span`.
 template <class T>
-void SubData(GLuint buffer, const std::vector<T>& data, engine::DynamicMesh::Range range) {
-    if (range.empty()) {
-        return;
-    }
+void SubData(GLuint buffer, const std::vector<T>& data, engine::DynamicMesh::Range span) {
+    constexpr int kV = engine::DynamicMesh::kVerticesPerQuad;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first * sizeof(T)),
-                    static_cast<GLsizeiptr>(range.count * sizeof(T)), data.data() + range.first);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(span.first * kV * sizeof(T)),
+                    static_cast<GLsizeiptr>(span.count * kV * sizeof(T)),
+                    data.data() + span.first * kV);
 }
 
 template <class T>
@@ -129,34 +129,56 @@ DynamicMeshPass::Buffers& DynamicMeshPass::BuffersFor(engine::DynamicMesh& mesh)
 }
 
 void DynamicMeshPass::Upload(Buffers& buffers, const engine::DynamicMesh& mesh) {
-    if (buffers.revision == mesh.revision() && buffers.vertexCount > 0) {
+    if (buffers.revision == mesh.revision() && buffers.quadCount > 0) {
         return;
     }
-    const auto vertexCount = static_cast<int>(mesh.positions().size());
-    const auto indexCount = static_cast<int>(mesh.indices().size());
     // The vertex array is bound: the index buffer binding below belongs to it.
-    if (vertexCount != buffers.vertexCount || indexCount != buffers.indexCount) {
+    if (mesh.quadCount() != buffers.quadCount) {
         FullData(GL_ARRAY_BUFFER, buffers.positions, mesh.positions());
         FullData(GL_ARRAY_BUFFER, buffers.colors, mesh.colors());
         FullData(GL_ARRAY_BUFFER, buffers.uvs, mesh.uvs());
-        FullData(GL_ELEMENT_ARRAY_BUFFER, buffers.indices, mesh.indices());
-        buffers.vertexCount = vertexCount;
-        buffers.indexCount = indexCount;
+        buffers.chunks.Reset(mesh);
+        FullData(GL_ELEMENT_ARRAY_BUFFER, buffers.indices, buffers.chunks.indices());
+        buffers.quadCount = mesh.quadCount();
     } else {
-        const engine::DynamicMesh::Range vertices = mesh.VerticesChangedSince(buffers.revision);
-        SubData(buffers.positions, mesh.positions(), vertices);
-        SubData(buffers.colors, mesh.colors(), vertices);
-        SubData(buffers.uvs, mesh.uvs(), vertices);
-        const engine::DynamicMesh::Range indices = mesh.IndicesChangedSince(buffers.revision);
-        if (!indices.empty()) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
-                            static_cast<GLintptr>(indices.first * sizeof(std::uint32_t)),
-                            static_cast<GLsizeiptr>(indices.count * sizeof(std::uint32_t)),
-                            mesh.indices().data() + indices.first);
+        // A ring written past its end within the frames since: its tail and its head, not all.
+        const engine::DynamicMesh::Changes changes = mesh.QuadsChangedSince(buffers.revision);
+        for (const engine::DynamicMesh::Range& span : changes.spans) {
+            if (!span.empty()) {
+                SubData(buffers.positions, mesh.positions(), span);
+                SubData(buffers.colors, mesh.colors(), span);
+                SubData(buffers.uvs, mesh.uvs(), span);
+            }
         }
+        buffers.chunks.Changed(changes);
     }
     buffers.revision = mesh.revision();
+}
+
+void DynamicMeshPass::DrawChunks(Buffers& buffers, const engine::DynamicMesh& mesh,
+                                 const Frustum& frustum, const QuadChunks::View& view) {
+    buffers.chunks.Select(mesh, frustum, view, draws_, rebuilt_);
+    const std::vector<std::uint32_t>& indices = buffers.chunks.indices();
+    for (const QuadChunks::Draw& chunk : rebuilt_) {
+        if (chunk.indexCount > 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                            static_cast<GLintptr>(chunk.firstIndex * sizeof(std::uint32_t)),
+                            static_cast<GLsizeiptr>(chunk.indexCount * sizeof(std::uint32_t)),
+                            indices.data() + chunk.firstIndex);
+        }
+    }
+    counts_.clear();
+    offsets_.clear();
+    for (const QuadChunks::Draw& draw : draws_) {
+        counts_.push_back(draw.indexCount);
+        drawnTriangles_ += draw.indexCount / 3;
+        offsets_.push_back(reinterpret_cast<const void*>(draw.firstIndex * sizeof(std::uint32_t)));
+    }
+    if (!counts_.empty()) {
+        glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                            static_cast<GLsizei>(counts_.size()));
+    }
 }
 
 void DynamicMeshPass::ReadTimer() {
@@ -174,7 +196,7 @@ void DynamicMeshPass::ReadTimer() {
     timerRunning_ = false;
 }
 
-int DynamicMeshPass::Draw(engine::Engine& engine, const CameraView& camera) {
+int DynamicMeshPass::Draw(engine::Engine& engine, const CameraView& camera, int viewportHeight) {
     for (Buffers& buffers : buffers_) {
         buffers.used = false;
     }
@@ -184,6 +206,7 @@ int DynamicMeshPass::Draw(engine::Engine& engine, const CameraView& camera) {
         glBeginQuery(GL_TIME_ELAPSED, timer_);
     }
     int drawCalls = 0;
+    drawnTriangles_ = 0;
     const std::vector<engine::DynamicMesh*> meshes =
         engine.FindObjectsOfType<engine::DynamicMesh>();
     if (!meshes.empty()) {
@@ -197,8 +220,16 @@ int DynamicMeshPass::Draw(engine::Engine& engine, const CameraView& camera) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
     }
+    const Frustum frustum(camera.viewProjection);
+    QuadChunks::View view;
+    view.eye = camera.position;
+    view.forward = camera.rotation * engine::Vector3::Forward;
+    // A metre one metre ahead spans this many pixels; an orthographic view joins nothing.
+    if (!camera.orthographic && camera.tanHalfHeight > 0.0f) {
+        view.pixelsPerMetre = static_cast<float>(viewportHeight) * 0.5f / camera.tanHalfHeight;
+    }
     for (engine::DynamicMesh* mesh : meshes) {
-        if (!mesh->enabled() || mesh->indices().empty()) {
+        if (!mesh->enabled() || mesh->quadCount() == 0) {
             continue;
         }
         Buffers& buffers = BuffersFor(*mesh);
@@ -208,7 +239,7 @@ int DynamicMeshPass::Draw(engine::Engine& engine, const CameraView& camera) {
         const std::shared_ptr<engine::Material> material = mesh->sharedMaterial();
         const engine::Color tint = material != nullptr ? material->color() : engine::Color::Black;
         glUniform4f(tint_, tint.r, tint.g, tint.b, tint.a);
-        glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawChunks(buffers, *mesh, frustum, view);
         ++drawCalls;
     }
     if (!meshes.empty()) {

@@ -11,7 +11,7 @@ RenderProfile RenderProfile::ForLevel(int level) {
     case 2:
         return {2048, 1, 60.0f, true, true, false, 0.9f, true, 50.0f, false};
     default:
-        return {2048, 4, 80.0f, true, true, true, 1.0f, true, 60.0f, false};
+        return {2048, 2, 80.0f, true, true, true, 1.0f, true, 60.0f, false};
     }
 }
 

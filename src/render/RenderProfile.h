@@ -8,7 +8,7 @@ struct RenderProfile {
     /// Side of the sun's shadow map in texels; 0 for no shadows.
     int shadowResolution = 0;
     /// Comparisons per shadowed pixel, each blending four texels: 1 gives a narrow soft edge,
-    /// 4 a wider one.
+    /// 2 (across the diagonal) a wider one, 4 the widest.
     int shadowTaps = 0;
     /// How far from the camera shadows reach, in world units.
     float shadowDistance = 0.0f;

@@ -54,11 +54,13 @@ vec3 Display(vec3 linear) {
 }
 )glsl";
 
-// Built with SHADOW_TAPS (0 none, 1 one comparison, 4 soft), SKY_REFLECTIONS (metal and
+// Built with SHADOW_TAPS (0 none, 1 one comparison, 2 soft, 4 softer), SKY_REFLECTIONS (metal and
 // lacquer mirror the sky, else a flat ambient), LACQUER (the coat's own sharp highlight) and
 // PER_VERTEX (the whole light worked out at the vertices, the fragments only interpolate it)
-// defined by the quality level, and PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
-// material. The light itself (`kSurfaceLight`) is one piece of code that either stage runs.
+// defined by the quality level, PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
+// material, and MORE_LIGHTS (0 the sun alone, 1 the directional lights, 2 every light) by the
+// frame's lights. The light itself (`kSurfaceLight`) is one piece of code that either stage
+// runs.
 constexpr const char* kSurfaceVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -159,6 +161,12 @@ float SunShadow() {
 #if SHADOW_TAPS == 1
     // One comparison, filtered bilinearly by the map's sampler: four texels blended.
     float lit = texture(uShadowMap, vShadow);
+#elif SHADOW_TAPS == 2
+    // Two bilinear comparisons a texel apart across the diagonal: nine texels blended, a
+    // softer edge than one comparison at half the cost of four.
+    float t = 0.5 * uShadowParams.x;
+    float lit = 0.5 * (texture(uShadowMap, vShadow + vec3(-t, -t, 0.0)) +
+                       texture(uShadowMap, vShadow + vec3(t, t, 0.0)));
 #else
     // Four bilinear comparisons half a texel apart: sixteen texels blended.
     float t = 0.5 * uShadowParams.x;
@@ -264,9 +272,12 @@ vec4 Shade(vec3 position, vec3 normal, vec3 tint, float haze, float strata) {
         AddLight(n, toEye, toSun, uLightColor[0], sunLit, exponent, strength, coat);
         first = 1;
     }
+#if MORE_LIGHTS >= 1
     for (int i = first; i < uDirectionalCount; ++i) {
         AddLight(n, toEye, -uLightDirection[i], uLightColor[i], 1.0, exponent, strength, coat);
     }
+#endif
+#if MORE_LIGHTS == 2
     for (int i = uDirectionalCount; i < uLightCount; ++i) {
         vec3 offset = uLightPosition[i].xyz - position;
         float distance = length(offset);
@@ -278,6 +289,7 @@ vec4 Shade(vec3 position, vec3 normal, vec3 tint, float haze, float strata) {
         float cone = smoothstep(edge, mix(edge, 1.0, 0.15), dot(-toLight, uLightDirection[i]));
         AddLight(n, toEye, toLight, uLightColor[i], fade * fade * cone, exponent, strength, coat);
     }
+#endif
     vec3 albedo = uAlbedo.rgb * tint;
 #if PATTERN == 1
     albedo *= Strata(n, strata);
@@ -441,18 +453,19 @@ SceneProgram::SkyUniforms SkyLocations(GLuint program) {
 
 // Light worked out at the vertices has no shadow lookups and no patterns (a level that lights
 // its vertices draws neither).
-std::string SurfaceDefines(const RenderProfile& profile, int pattern) {
+std::string SurfaceDefines(const RenderProfile& profile, int pattern, int lights) {
     const bool perVertex = profile.vertexLighting;
     const int taps = profile.shadowResolution > 0 && !perVertex ? profile.shadowTaps : 0;
-    return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SKY_REFLECTIONS " +
-           (profile.reflections ? "1" : "0") + "\n#define LACQUER " +
-           (profile.lacquer ? "1" : "0") + "\n#define PER_VERTEX " + (perVertex ? "1" : "0") +
-           "\n#define PATTERN " + std::to_string(perVertex ? 0 : pattern) + "\n";
+    return "#define MORE_LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+           std::to_string(taps) + "\n#define SKY_REFLECTIONS " + (profile.reflections ? "1" : "0") +
+           "\n#define LACQUER " + (profile.lacquer ? "1" : "0") + "\n#define PER_VERTEX " +
+           (perVertex ? "1" : "0") + "\n#define PATTERN " +
+           std::to_string(perVertex ? 0 : pattern) + "\n";
 }
 
-bool BuildSurface(const RenderProfile& profile, int pattern, SceneProgram::Surface& out,
+bool BuildSurface(const RenderProfile& profile, int pattern, int lights, SceneProgram::Surface& out,
                   std::string* error) {
-    const std::string defines = SurfaceDefines(profile, pattern);
+    const std::string defines = SurfaceDefines(profile, pattern, lights);
     // The light goes into the stage that works it out, which needs the sky's light as well.
     const bool perVertex = profile.vertexLighting;
     const std::string vertex =
@@ -495,16 +508,19 @@ bool BuildSurface(const RenderProfile& profile, int pattern, SceneProgram::Surfa
 
 bool SceneProgram::Build(std::string* error) {
     Release();
-    for (int level = 0; level < kQualityLevels; ++level) {
-        const RenderProfile profile = RenderProfile::ForLevel(level);
-        const int patterns = profile.patterns ? kPatterns : 1;
-        for (int pattern = 0; pattern < patterns; ++pattern) {
-            if (!BuildSurface(
-                    profile, pattern,
-                    surfaces[static_cast<std::size_t>(level)][static_cast<std::size_t>(pattern)],
-                    error)) {
-                Release();
-                return false;
+    for (int lights = 0; lights < kLightSets; ++lights) {
+        for (int level = 0; level < kQualityLevels; ++level) {
+            const RenderProfile profile = RenderProfile::ForLevel(level);
+            const int patterns = profile.patterns ? kPatterns : 1;
+            for (int pattern = 0; pattern < patterns; ++pattern) {
+                if (!BuildSurface(
+                        profile, pattern, lights,
+                        surfaces[static_cast<std::size_t>(lights)][static_cast<std::size_t>(level)]
+                                [static_cast<std::size_t>(pattern)],
+                        error)) {
+                    Release();
+                    return false;
+                }
             }
         }
     }
@@ -529,10 +545,12 @@ bool SceneProgram::Build(std::string* error) {
 }
 
 void SceneProgram::Release() {
-    for (const auto& level : surfaces) {
-        for (const Surface& surface : level) {
-            if (surface.program != 0) {
-                glDeleteProgram(surface.program);
+    for (const auto& set : surfaces) {
+        for (const auto& level : set) {
+            for (const Surface& surface : level) {
+                if (surface.program != 0) {
+                    glDeleteProgram(surface.program);
+                }
             }
         }
     }

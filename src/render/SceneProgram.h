@@ -85,15 +85,31 @@ struct SceneProgram {
         GLint shadowParams = -1;
         SkyUniforms sky;
     };
-    /// One surface program per quality level and pattern, each built from
+    /// Which lights a surface program takes: the sun (or the one directional light) alone, the
+    /// directional lights alone, or any mix of lights. A software rasteriser runs a loop's body
+    /// at least once for every pixel, even when the loop has nothing to do, so a scene lit by
+    /// its sun alone draws with programs that have no loops over the other lights, and one lit
+    /// by suns and fills with programs that have no loop over lamps.
+    enum Lights { kSunOnly = 0, kDirectionalOnly = 1, kAnyLights = 2, kLightSets = 3 };
+    /// The set that takes all of a frame's `lightCount` lights, `directionalCount` of them
+    /// directional.
+    static Lights LightsOf(int lightCount, int directionalCount) {
+        return lightCount == 1 && directionalCount == 1 ? kSunOnly
+               : lightCount == directionalCount         ? kDirectionalOnly
+                                                        : kAnyLights;
+    }
+
+    /// One surface program per light set, quality level and pattern, each built from
     /// `RenderProfile::ForLevel`; levels without patterns have the plain program only.
-    std::array<std::array<Surface, kPatterns>, kQualityLevels> surfaces;
+    std::array<std::array<std::array<Surface, kPatterns>, kQualityLevels>, kLightSets> surfaces;
 
     /// The surface program of quality level `level` (clamped to the levels there are) for
-    /// `pattern`: the plain one at a level that draws no patterns.
-    const Surface& SurfaceFor(int level, Pattern pattern = kPlain) const {
+    /// `pattern` and `lights`: the plain one at a level that draws no patterns.
+    const Surface& SurfaceFor(int level, Pattern pattern = kPlain,
+                              Lights lights = kAnyLights) const {
         const auto& programs =
-            surfaces[static_cast<std::size_t>(level <= 0                ? 0
+            surfaces[static_cast<std::size_t>(lights)]
+                    [static_cast<std::size_t>(level <= 0                ? 0
                                               : level >= kQualityLevels ? kQualityLevels - 1
                                                                         : level)];
         const Surface& wanted = programs[static_cast<std::size_t>(pattern)];

@@ -125,18 +125,22 @@ struct SceneRenderer::Gpu {
     // The surface programs of this frame's level, each set up on its first use in the frame.
     struct Programs {
         int level = 0;
+        SceneProgram::Lights lights = SceneProgram::kAnyLights;
         std::array<bool, SceneProgram::kPatterns> ready{};
         const SceneProgram::Surface* current = nullptr;
     };
 
     const SceneProgram::Surface& Use(Programs& programs, SceneProgram::Pattern pattern,
                                      const SceneWalk& walk, bool shadowed) {
-        const SceneProgram::Surface& lit = program.SurfaceFor(programs.level, pattern);
+        const SceneProgram::Surface& lit =
+            program.SurfaceFor(programs.level, pattern, programs.lights);
         if (&lit != programs.current) {
             glUseProgram(lit.program);
             programs.current = &lit;
             const auto slot = static_cast<std::size_t>(
-                &lit == &program.SurfaceFor(programs.level) ? SceneProgram::kPlain : pattern);
+                &lit == &program.SurfaceFor(programs.level, SceneProgram::kPlain, programs.lights)
+                    ? SceneProgram::kPlain
+                    : pattern);
             if (!programs.ready[slot]) {
                 SetSurfaceUniforms(lit, walk, shadowed);
                 programs.ready[slot] = true;
@@ -420,6 +424,12 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glClear(GL_DEPTH_BUFFER_BIT);
         Gpu::Programs programs;
         programs.level = engine.quality().level();
+        const auto directional =
+            std::count_if(walk_.lights().begin(), walk_.lights().end(), [](const LightItem& light) {
+                return light.type == engine::LightType::Directional;
+            });
+        programs.lights = SceneProgram::LightsOf(static_cast<int>(walk_.lights().size()),
+                                                 static_cast<int>(directional));
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -448,8 +458,9 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sky.indexOffset));
         ++stats_.drawCalls;
-        stats_.drawCalls += gpu.dynamicMeshes.Draw(engine, camera);
+        stats_.drawCalls += gpu.dynamicMeshes.Draw(engine, camera, height);
         stats_.dynamicMeshGpuMs = gpu.dynamicMeshes.gpuMs();
+        stats_.dynamicMeshTriangles = gpu.dynamicMeshes.drawnTriangles();
         gpu.meshes.Unbind();
         programs.current = nullptr; // the sky's program is in use
         glDepthFunc(GL_LESS);

@@ -37,6 +37,9 @@ public:
         int postDrawCalls = 0;
         /// GPU time of the dynamic meshes (the skid marks), as the driver last reported it.
         double dynamicMeshGpuMs = 0.0;
+        /// Triangles the dynamic meshes were drawn with (runs of quads joined, chunks out of view
+        /// left out).
+        int dynamicMeshTriangles = 0;
         /// Particles drawn (the tyre smoke).
         int particles = 0;
         /// Samples per pixel drawn with (the quality's count, capped by what the driver offers).

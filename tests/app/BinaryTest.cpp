@@ -28,11 +28,12 @@ protected:
 
     /// Runs the binary with `arguments`, which name the data folder themselves, if at all; the
     /// per-user default is one of the test's own (`default`).
-    int RunOwnDataDir(const std::string& arguments) {
-        const std::string command = "env SERPENTINE_DATA_DIR='" + (dir_ / "default").string() +
-                                    "' '" + SERPENTINE_BINARY + "' --headless " + arguments +
-                                    " >'" + (dir_ / "out").string() + "' 2>'" +
-                                    (dir_ / "err").string() + "'";
+    /// `environment` is put before the command, as `env` takes it (NAME=VALUE ...).
+    int RunOwnDataDir(const std::string& arguments, const std::string& environment = "") {
+        const std::string command = "env " + environment + " SERPENTINE_DATA_DIR='" +
+                                    (dir_ / "default").string() + "' '" + SERPENTINE_BINARY +
+                                    "' --headless " + arguments + " >'" + (dir_ / "out").string() +
+                                    "' 2>'" + (dir_ / "err").string() + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -51,6 +52,33 @@ protected:
 
     std::filesystem::path dir_;
 };
+
+// The dynamic loader says which libraries a run maps (at start or opened later): a headless
+// run never maps the window's or the sound's, and maps Bullet only once a scene has physics
+// (on x86-64, where the game calls Bullet through stubs; elsewhere it links Bullet).
+TEST_F(BinaryTest, HeadlessRunsMapBulletOnlyForPhysicsAndNeverTheWindowOrSound) {
+    const auto mapped = [this](const std::string& arguments) {
+        const int status = RunOwnDataDir(
+            "--data-dir '" + (dir_ / "data").string() + "' " + arguments, "LD_DEBUG=files");
+        EXPECT_EQ(status, 0) << arguments;
+        return Read("err");
+    };
+    const std::string drive = Write("drive.tour", "load FreeRide\n"
+                                                  "expect active #Player true\n"
+                                                  "frames 5\n");
+    for (const std::string& run : {mapped("--frames 1"), mapped("--script '" + drive + "'")}) {
+        for (const char* library :
+             {"file=libSDL2", "file=libGL", "file=libEGL", "file=libX11", "file=libwayland",
+              "file=libopenal", "file=libpulse", "file=libasound"}) {
+            EXPECT_EQ(run.find(library), std::string::npos) << library << " in\n" << run;
+        }
+    }
+#if defined(__x86_64__)
+    EXPECT_EQ(mapped("--frames 1").find("file=libBullet"), std::string::npos);
+#endif
+    const std::string driven = mapped("--script '" + drive + "'");
+    EXPECT_NE(driven.find("file=libBulletDynamics"), std::string::npos) << driven;
+}
 
 // The first visit as `make play` plays it where there is no display: it passes quietly.
 TEST_F(BinaryTest, FirstVisitTourPasses) {

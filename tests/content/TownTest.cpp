@@ -17,6 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshGeometry.h"
+#include "engine/render/MeshRegistry.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/effects/CarLamps.h"
 #include "kit/levels/TurnIndicator.h"
@@ -219,6 +221,71 @@ TEST_F(TownPlay, TheGroundHasNoHolesAndTheCarParksAreWhereThePlanSays) {
     ASSERT_NE(target, nullptr);
     const Vector3 marker = target->transform().position();
     EXPECT_LT(Vector3::Distance({marker.x, 0.0f, marker.z}, town::kParkingLots[0].Centre()), 0.5f);
+}
+
+// The drawn ground (grass, the ring, its verge, the streets, pavements and car parks) covers
+// the town inside the wall with no gap, and its layers lie one over another only where two
+// pieces meet: a multisampling software rasteriser shades every layer, the hidden ones too.
+TEST_F(TownPlay, TheDrawnGroundCoversTheTownWithoutStackedLayers) {
+    LoadTown();
+    struct Piece {
+        float minX, minZ, maxX, maxZ;
+        float radius; // a disc's, round the centre; 0 for a rectangle
+    };
+    std::vector<Piece> pieces;
+    const engine::MeshGeometry* grass = nullptr;
+    for (const engine::MeshRenderer* renderer :
+         engine().FindObjectsOfType<engine::MeshRenderer>()) {
+        const engine::Transform& at = renderer->transform();
+        const Vector3 p = at.position();
+        const Vector3 size = at.lossyScale();
+        if (renderer->mesh() == "Town/Grass") {
+            grass = &engine().meshes().Find("Town/Grass")->geometry;
+        } else if (renderer->mesh() == "box" && std::fabs(size.y - 0.3f) < 1e-3f && p.y < 0.05f) {
+            pieces.push_back(
+                {p.x - size.x / 2, p.z - size.z / 2, p.x + size.x / 2, p.z + size.z / 2, 0.0f});
+        } else if (renderer->mesh() == "cylinder" && std::fabs(size.x - 0.3f) < 1e-3f &&
+                   p.y < 0.05f) {
+            pieces.push_back({p.x, p.z, p.x, p.z, size.y / 2});
+        }
+    }
+    ASSERT_NE(grass, nullptr);
+    const auto onGrass = [grass](float x, float z) {
+        const auto& v = grass->positions;
+        for (std::size_t i = 0; i + 2 < grass->indices.size(); i += 3) {
+            const Vector3& a = v[grass->indices[i]];
+            const Vector3& b = v[grass->indices[i + 1]];
+            const Vector3& c = v[grass->indices[i + 2]];
+            const auto side = [x, z](const Vector3& p, const Vector3& q) {
+                return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+            };
+            const float ab = side(a, b), bc = side(b, c), ca = side(c, a);
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int points = 0, bare = 0, layers = 0;
+    const float edge = town::kWallHalfSize - 0.5f;
+    for (float x = -edge; x <= edge; x += 9.7f) {
+        for (float z = -edge; z <= edge; z += 9.7f) {
+            int over = onGrass(x, z) ? 1 : 0;
+            for (const Piece& piece : pieces) {
+                const bool in =
+                    piece.radius > 0.0f
+                        ? std::hypot(x - piece.minX, z - piece.minZ) <= piece.radius
+                        : x >= piece.minX && x <= piece.maxX && z >= piece.minZ && z <= piece.maxZ;
+                over += in ? 1 : 0;
+            }
+            ++points;
+            bare += over == 0 ? 1 : 0;
+            layers += over;
+        }
+    }
+    EXPECT_GT(points, 8000);
+    EXPECT_EQ(bare, 0);
+    EXPECT_LT(static_cast<float>(layers) / static_cast<float>(points), 1.5f);
 }
 
 // The woods' trunks stop a car driven at them: a car can reach every tree in the town.

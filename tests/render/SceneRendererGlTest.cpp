@@ -295,6 +295,39 @@ TEST_F(RenderGl, VertexColoursTintTheMaterial) {
     EXPECT_NEAR(plain.g, plain.b, 24);
 }
 
+// A scene lit by its sun alone draws with programs that leave the other lights out, one lit by
+// directional lights alone with programs that leave lamps out; a lamp or a fill added beside
+// the sun lights the box at every level, and gone again, the box is as it was under the sun.
+TEST_F(RenderGl, LightsBesideTheSunLightTheSceneAtEveryLevel) {
+    BuildRedBox();
+    box_->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    auto grey = std::make_shared<engine::Material>("Grey");
+    grey->SetColor({0.35f, 0.35f, 0.35f, 1.0f});
+    box_->SetSharedMaterial(grey);
+    const auto brightness = [](const Pixel& p) { return p.r + p.g + p.b; };
+    for (const engine::LightType type :
+         {engine::LightType::Point, engine::LightType::Directional}) {
+        engine::GameObject* extra = engine_.CreateObject("Extra");
+        auto* light = extra->AddComponent<engine::Light>();
+        light->SetType(type);
+        light->SetRange(4.0f);
+        // A lamp before the box, or a fill shining from behind the camera.
+        extra->transform().SetPosition({0.0f, 0.0f, -1.5f});
+        for (int level = 0; level <= 3; ++level) {
+            engine_.quality().SetLevel(level);
+            extra->SetActive(false);
+            const Pixel sunOnly = At(Draw(1), kSize / 2, kSize / 2);
+            extra->SetActive(true);
+            const Pixel lit = At(Draw(1), kSize / 2, kSize / 2);
+            EXPECT_GT(brightness(lit), brightness(sunOnly) + 30)
+                << "level " << level << ", light type " << static_cast<int>(type);
+            extra->SetActive(false);
+            EXPECT_EQ(brightness(At(Draw(1), kSize / 2, kSize / 2)), brightness(sunOnly))
+                << "level " << level;
+        }
+    }
+}
+
 // Rock's strata band an upright face, and snow's glints speckle a floor seen from above with
 // the sun behind the eye, from the levels that draw patterns; the cheapest level draws both
 // plain.

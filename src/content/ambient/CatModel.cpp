@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -96,27 +97,33 @@ engine::MeshGeometry Limb(float length, float top, float bottom) {
     return mesh;
 }
 
-void RegisterMeshes(engine::MeshRegistry& meshes) {
+engine::MeshGeometry Body() {
     // Shoulders, a dip behind them, round haunches; the chest hangs a little lower.
-    meshes.Register("CatBody", Loft({{-0.215f, 0.0f, 0.0f, 0.01f},
-                                     {-0.205f, 0.045f, 0.05f, 0.01f},
-                                     {-0.17f, 0.07f, 0.075f, 0.005f},
-                                     {-0.10f, 0.075f, 0.08f, 0.0f},
-                                     {-0.02f, 0.068f, 0.074f, -0.004f},
-                                     {0.07f, 0.07f, 0.08f, -0.008f},
-                                     {0.15f, 0.068f, 0.084f, -0.006f},
-                                     {0.20f, 0.05f, 0.065f, 0.01f},
-                                     {0.225f, 0.0f, 0.0f, 0.02f}}));
-    // The head from the back of the skull to the tip of the nose, a touch wider than tall.
-    meshes.Register("CatHead", Loft({{-0.055f, 0.0f, 0.0f, 0.03f},
-                                     {-0.045f, 0.045f, 0.04f, 0.03f},
-                                     {-0.015f, 0.062f, 0.055f, 0.03f},
-                                     {0.02f, 0.06f, 0.05f, 0.028f},
-                                     {0.05f, 0.042f, 0.036f, 0.018f},
-                                     {0.075f, 0.028f, 0.024f, 0.012f},
-                                     {0.085f, 0.0f, 0.0f, 0.012f}}));
-    // An ear: a flattened cone standing up from its base (the limb mirrored, which turns its
-    // faces inside out: wind them back).
+    return Loft({{-0.215f, 0.0f, 0.0f, 0.01f},
+                 {-0.205f, 0.045f, 0.05f, 0.01f},
+                 {-0.17f, 0.07f, 0.075f, 0.005f},
+                 {-0.10f, 0.075f, 0.08f, 0.0f},
+                 {-0.02f, 0.068f, 0.074f, -0.004f},
+                 {0.07f, 0.07f, 0.08f, -0.008f},
+                 {0.15f, 0.068f, 0.084f, -0.006f},
+                 {0.20f, 0.05f, 0.065f, 0.01f},
+                 {0.225f, 0.0f, 0.0f, 0.02f}});
+}
+
+engine::MeshGeometry Head() {
+    // From the back of the skull to the tip of the nose, a touch wider than tall.
+    return Loft({{-0.055f, 0.0f, 0.0f, 0.03f},
+                 {-0.045f, 0.045f, 0.04f, 0.03f},
+                 {-0.015f, 0.062f, 0.055f, 0.03f},
+                 {0.02f, 0.06f, 0.05f, 0.028f},
+                 {0.05f, 0.042f, 0.036f, 0.018f},
+                 {0.075f, 0.028f, 0.024f, 0.012f},
+                 {0.085f, 0.0f, 0.0f, 0.012f}});
+}
+
+engine::MeshGeometry Ear() {
+    // A flattened cone standing up from its base (the limb mirrored, which turns its faces
+    // inside out: wind them back).
     engine::MeshGeometry ear = Limb(0.05f, 0.024f, 0.002f);
     for (Vector3& p : ear.positions) {
         p = {p.x, -p.y, p.z * 0.45f};
@@ -127,21 +134,31 @@ void RegisterMeshes(engine::MeshRegistry& meshes) {
     for (std::size_t i = 0; i < ear.indices.size(); i += 3) {
         std::swap(ear.indices[i + 1], ear.indices[i + 2]);
     }
-    meshes.Register("CatEar", std::move(ear));
+    return ear;
+}
+
+engine::MeshGeometry TailPiece(int piece) {
     // Tail pieces run back along -z from their joint.
+    const float from = 0.022f - 0.005f * static_cast<float>(piece);
+    const float to = from - 0.005f;
+    return Loft({{0.012f, 0.0f, 0.0f},
+                 {0.01f, from, from},
+                 {-0.05f, 0.5f * (from + to), 0.5f * (from + to)},
+                 {-0.11f, to, to},
+                 {-0.125f, piece == 2 ? 0.0f : to * 0.6f, piece == 2 ? 0.0f : to * 0.6f}});
+}
+
+// Built when first drawn: a headless run never builds them.
+void RegisterMeshes(engine::MeshRegistry& meshes) {
+    meshes.Register("CatBody", Body);
+    meshes.Register("CatHead", Head);
+    meshes.Register("CatEar", Ear);
     for (int piece = 0; piece < 3; ++piece) {
-        const float from = 0.022f - 0.005f * static_cast<float>(piece);
-        const float to = from - 0.005f;
-        engine::MeshGeometry tail =
-            Loft({{0.012f, 0.0f, 0.0f},
-                  {0.01f, from, from},
-                  {-0.05f, 0.5f * (from + to), 0.5f * (from + to)},
-                  {-0.11f, to, to},
-                  {-0.125f, piece == 2 ? 0.0f : to * 0.6f, piece == 2 ? 0.0f : to * 0.6f}});
-        meshes.Register("CatTail" + std::to_string(piece + 1), std::move(tail));
+        meshes.Register("CatTail" + std::to_string(piece + 1),
+                        [piece] { return TailPiece(piece); });
     }
-    meshes.Register("CatLegFront", Limb(0.15f, 0.024f, 0.017f));
-    meshes.Register("CatLegBack", Limb(0.15f, 0.034f, 0.017f));
+    meshes.Register("CatLegFront", [] { return Limb(0.15f, 0.024f, 0.017f); });
+    meshes.Register("CatLegBack", [] { return Limb(0.15f, 0.034f, 0.017f); });
 }
 
 MaterialRef Fur(std::string name, const engine::Color& color, float roughness) {

@@ -117,6 +117,7 @@ std::shared_ptr<const AnimationClip> Sampled(std::string name, float length, boo
     clip->tracks.resize(kCatParts);
     for (std::size_t p = 0; p < kCatParts; ++p) {
         clip->tracks[p].path = std::string(CatRest()[p].path);
+        clip->tracks[p].keys.reserve(static_cast<std::size_t>(keys) + 1);
     }
     for (int k = 0; k <= keys; ++k) {
         const float u = static_cast<float>(k) / static_cast<float>(keys);

@@ -20,14 +20,15 @@ constexpr float kSemiSlick = 2.3f;
 // Classes by price: city cars (0-3), hatchbacks (4-7), saloons and an off-roader (8-10), sports
 // cars (11-15), supercars (16, 17 and the gift car 21), hypercars (18-20). Final drives put the
 // redline in top gear a little past the drag-limited top speed; dampers sit near a third of
-// critical in bump and at critical in rebound.
+// critical in bump and at critical in rebound. The front-driven cars carry their engine over the
+// front wheels: the centre of mass 0.25 m ahead of the middle, about 60 % on the front axle.
 const std::vector<CarData> kHandlings = {
     // mass kg, centre of mass height and lead m, peak torque N·m, redline rpm, gears, final drive,
     // drive; tyre grip, width m, slippery-road exponent; brake torque N·m, front bias; spring
     // N/m, bump and rebound damping N·s/m; anti-roll front and rear N/m; lock deg; drag area m²
     // 0 Rustbucket: city, 70 kW, top 190 km/h
     {1050.0f, 0.52f,
-     0.0f,    129.0f,
+     0.25f,   129.0f,
      6500.0f, {3.6f, 2.1f, 1.4f, 1.05f, 0.82f},
      3.67f,   DriveLayout::Front,
      0.90f,   0.175f,
@@ -38,7 +39,7 @@ const std::vector<CarData> kHandlings = {
      40.0f,   0.70f},
     // 1 Citybug: city, 65 kW, top 180 km/h
     {950.0f,  0.55f,
-     0.0f,    125.0f,
+     0.25f,   125.0f,
      6200.0f, {3.6f, 2.1f, 1.4f, 1.05f, 0.82f},
      3.65f,   DriveLayout::Front,
      0.90f,   0.175f,
@@ -48,19 +49,19 @@ const std::vector<CarData> kHandlings = {
      9000.0f, 3000.0f,
      40.0f,   0.70f},
     // 2 Breadbox: city, 68 kW, top 175 km/h
-    {1100.0f, 0.60f,
-     0.0f,    135.0f,
-     6000.0f, {3.6f, 2.1f, 1.4f, 1.05f, 0.82f},
-     3.77f,   DriveLayout::Front,
-     0.90f,   0.175f,
-     kSummer, 4500.0f,
-     0.70f,   28000.0f,
-     1900.0f, 5500.0f,
-     9000.0f, 3000.0f,
-     40.0f,   0.70f},
+    {1100.0f,  0.60f,
+     0.25f,    135.0f,
+     6000.0f,  {3.6f, 2.1f, 1.4f, 1.05f, 0.82f},
+     3.77f,    DriveLayout::Front,
+     0.90f,    0.175f,
+     kSummer,  4500.0f,
+     0.70f,    28000.0f,
+     1900.0f,  5500.0f,
+     11000.0f, 3500.0f,
+     40.0f,    0.70f},
     // 3 Pocketwagon: city, 80 kW, top 190 km/h
     {1150.0f, 0.55f,
-     0.0f,    154.0f,
+     0.25f,   154.0f,
      6200.0f, {3.6f, 2.1f, 1.4f, 1.05f, 0.82f},
      3.64f,   DriveLayout::Front,
      0.91f,   0.175f,
@@ -71,7 +72,7 @@ const std::vector<CarData> kHandlings = {
      40.0f,   0.70f},
     // 4 Ridgeback: hatch, 95 kW, top 200 km/h
     {1200.0f,  0.53f,
-     0.0f,     174.0f,
+     0.25f,    174.0f,
      6500.0f,  {3.5f, 2.1f, 1.45f, 1.1f, 0.9f, 0.75f},
      4.10f,    DriveLayout::Front,
      0.92f,    0.195f,
@@ -82,7 +83,7 @@ const std::vector<CarData> kHandlings = {
      39.0f,    0.66f},
     // 5 Stonefly: hatch, 105 kW, top 205 km/h
     {1230.0f,  0.52f,
-     0.0f,     193.0f,
+     0.25f,    193.0f,
      6500.0f,  {3.5f, 2.1f, 1.45f, 1.1f, 0.9f, 0.75f},
      4.05f,    DriveLayout::Front,
      0.93f,    0.195f,
@@ -104,7 +105,7 @@ const std::vector<CarData> kHandlings = {
      39.0f,    0.66f},
     // 7 Glidewing: saloon, 135 kW, top 220 km/h
     {1380.0f,  0.54f,
-     0.0f,     248.0f,
+     0.25f,    248.0f,
      6500.0f,  {3.5f, 2.1f, 1.45f, 1.1f, 0.9f, 0.75f},
      3.86f,    DriveLayout::Front,
      0.94f,    0.225f,
@@ -155,7 +156,7 @@ const std::vector<CarData> kHandlings = {
      kSummer,  6400.0f,
      0.66f,    55000.0f,
      2900.0f,  8300.0f,
-     26000.0f, 14000.0f,
+     20000.0f, 10000.0f,
      40.0f,    0.60f},
     // 12 Nightjar: sports, 260 kW, top 270 km/h
     {1450.0f,  0.46f,
@@ -166,7 +167,7 @@ const std::vector<CarData> kHandlings = {
      kSummer,  7700.0f,
      0.66f,    55000.0f,
      3100.0f,  8900.0f,
-     26000.0f, 14000.0f,
+     20000.0f, 10000.0f,
      40.0f,    0.60f},
     // 13 Thunderhead: sports, 300 kW, top 280 km/h
     {1600.0f,  0.47f,
@@ -177,7 +178,7 @@ const std::vector<CarData> kHandlings = {
      kSummer,  8800.0f,
      0.66f,    55000.0f,
      3300.0f,  9400.0f,
-     26000.0f, 14000.0f,
+     20000.0f, 10000.0f,
      40.0f,    0.60f},
     // 14 Redstreak: sports, 320 kW, top 290 km/h
     {1380.0f,  0.42f,
@@ -188,7 +189,7 @@ const std::vector<CarData> kHandlings = {
      kSummer,  7600.0f,
      0.66f,    55000.0f,
      3000.0f,  8700.0f,
-     26000.0f, 14000.0f,
+     16000.0f, 8000.0f,
      40.0f,    0.60f},
     // 15 Skyrazor: sports, 350 kW, top 300 km/h
     {1400.0f,  0.41f,
@@ -199,7 +200,7 @@ const std::vector<CarData> kHandlings = {
      kSummer,  8000.0f,
      0.66f,    55000.0f,
      3100.0f,  8800.0f,
-     26000.0f, 14000.0f,
+     16000.0f, 8000.0f,
      40.0f,    0.60f},
     // 16 Coalstorm: super, 480 kW, top 325 km/h
     {1520.0f,    0.40f,

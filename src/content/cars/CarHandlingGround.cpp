@@ -87,6 +87,29 @@ private:
     std::vector<float> seen_;
 };
 
+// The angle between the car's heading and where its front axle goes, degrees (positive: to the
+// right of the heading); 0 below 1 m/s. In a slide that turns the car the front axle's path lies
+// well inside the body's.
+float FrontSlip(const VehicleController& car) {
+    const engine::Rigidbody* body = car.rigidbody();
+    Vector3 front;
+    int count = 0;
+    for (int i = 0; i < car.wheelCount() && static_cast<std::size_t>(i) < car.wheels.size(); ++i) {
+        if (car.wheels[static_cast<std::size_t>(i)].steer) {
+            front += car.wheel(i).center;
+            ++count;
+        }
+    }
+    if (body == nullptr || count == 0) {
+        return car.slipAngle();
+    }
+    const Vector3 v = body->GetPointVelocity(front / static_cast<float>(count));
+    const engine::Transform& frame = car.transform();
+    const float along = Vector3::Dot(v, frame.forward());
+    return along > 1.0f ? std::atan2(Vector3::Dot(v, frame.right()), along) * engine::Mathf::Rad2Deg
+                        : 0.0f;
+}
+
 } // namespace
 
 ProvingGround::ProvingGround(int carIndex, float roadGrip) {
@@ -156,19 +179,32 @@ float ProvingGround::TopSpeed(float seconds) {
     return top;
 }
 
-float ProvingGround::StopMetres(float kmh) {
+ProvingGround::Stop ProvingGround::StopFrom(float kmh) {
     constexpr float kLimit = 60.0f;
     if (SecondsTo(kmh, kLimit) >= kLimit) {
-        return NAN;
+        return {NAN, NAN};
     }
     const float from = car_->speedKmh();
     const Vector3 start = car_->transform().position();
+    // Pitch (nose down positive) and deceleration summed over the steady part of the stop.
+    float pitch = 0.0f;
+    float slowing = 0.0f;
+    float lastSpeed = car_->forwardSpeed();
     Run(30.0f, [&](VehicleInput& in) {
         in.brake = 1.0f;
-        return car_->speedKmh() < 0.5f;
+        const float v = car_->forwardSpeed();
+        const float kmhNow = car_->speedKmh();
+        if (kmhNow < 0.8f * kmh && kmhNow > 0.4f * kmh) {
+            pitch -= std::asin(std::clamp(car_->transform().forward().y, -1.0f, 1.0f)) *
+                     engine::Mathf::Rad2Deg;
+            slowing += (lastSpeed - v) / kFrame / kGravity;
+        }
+        lastSpeed = v;
+        return kmhNow < 0.5f;
     });
     const float ratio = kmh / from;
-    return (car_->transform().position() - start).Magnitude() * ratio * ratio;
+    return {(car_->transform().position() - start).Magnitude() * ratio * ratio,
+            slowing > 0.0f ? pitch / slowing : NAN};
 }
 
 ProvingGround::StepResponse ProvingGround::StepSteer(float kmh, float steer) {
@@ -227,10 +263,14 @@ ProvingGround::Slide ProvingGround::HandbrakeFlick(float kmh, float reactionSeco
     constexpr float kFlick = 0.4f;
     Slide slide{0.0f, 0.0f, 0.0f, false};
     LateEyes eyes(reactionSeconds);
+    LateEyes frontEyes(reactionSeconds);
+    // The slip angle at which the front tyres grip hardest, degrees.
+    const float frontGrip = car_->setup.tyre.peakSlipAngle * engine::Mathf::Rad2Deg;
     float t = 0.0f;
     Run(kFlick + seconds, [&](VehicleInput& in) {
         const float beta = car_->slipAngle();
         eyes.See(beta);
+        frontEyes.See(FrontSlip(*car_));
         slide.mostDegrees = std::max(slide.mostDegrees, std::fabs(beta));
         if (std::fabs(beta) > kSpun) {
             slide.spun = true;
@@ -243,18 +283,23 @@ ProvingGround::Slide ProvingGround::HandbrakeFlick(float kmh, float reactionSeco
             in.steer = -1.0f;
             in.handbrake = true;
         } else {
-            // Front wheels along the slide and a little more when it grows past the aim.
+            // Counter-steer that keeps the front tyres gripping toward the turn: the wheels
+            // turned out to the front axle's path less the tyres' peak slip angle (their pull
+            // holds the nose against the tail's), a little more lock while the slide is past
+            // the aim, and more while it grows. Wheels along the body's own slide would point
+            // outside the front axle's path and push the nose out of the turn.
             const float seen = eyes.slip();
             const float error = seen - kDriftTarget;
-            const float wheels = seen + 0.8f * error + 0.1f * eyes.rate();
+            const float wheels = frontEyes.slip() - frontGrip + 0.25f * error + 0.4f * eyes.rate();
             const float lock = car_->SteeringLock(car_->forwardSpeed(), seen);
             in.steer = lock > 0.0f ? std::clamp(wheels / lock, -1.0f, 1.0f) : 0.0f;
             if (frontDriven) {
-                in.throttle = std::clamp(0.4f + 0.04f * error, 0.0f, 1.0f);
-                in.handbrake = error < -5.0f;
+                in.throttle = 0.9f;
+                in.handbrake = error < -1.0f;
             } else {
-                // The throttle keeps the rear wheels spinning: less as the slide grows.
-                in.throttle = std::clamp(0.6f - 0.06f * error, 0.0f, 1.0f);
+                // The throttle keeps the rear wheels spinning: less as the slide grows past the
+                // aim or grows fast.
+                in.throttle = std::clamp(0.9f - 0.04f * error - 0.01f * eyes.rate(), 0.0f, 1.0f);
             }
         }
         t += kFrame;
@@ -307,16 +352,26 @@ ProvingGround::Slide ProvingGround::PowerOn(float radius, float reactionSeconds,
     return slide;
 }
 
-float ProvingGround::SkidpadG(float radius) {
+ProvingGround::Skidpad ProvingGround::SkidpadOf(float radius) {
     // A right-hand circle through the car's position, driven by pure pursuit at a target speed
     // that rises by 0.25 m/s every second from well under the limit.
     const Vector3 centre = car_->transform().position() + car_->transform().right() * radius;
     constexpr float kRise = 0.25f;
-    float wanted = 0.45f * std::sqrt(kGravity * radius);
+    float wanted = 0.3f * std::sqrt(kGravity * radius);
     float best = 0.0f;
     float held = 0.0f;
     float off = 0.0f;
-    Run(120.0f, [&](VehicleInput& in) {
+    // Sums of lateral g, roll and the steering's excess over the circle's angle at low and at
+    // moderate lateral acceleration (the linear range), and their counts.
+    struct Window {
+        float g = 0.0f;
+        float roll = 0.0f;
+        float steer = 0.0f;
+        int count = 0;
+    };
+    Window low;
+    Window high;
+    Run(150.0f, [&](VehicleInput& in) {
         const engine::Transform& body = car_->transform();
         const Vector3 position = body.position();
         Vector3 out = position - centre;
@@ -340,8 +395,20 @@ float ProvingGround::SkidpadG(float radius) {
             // is not read as grip.
             held += kFrame;
             off = 0.0f;
+            const float g = v * v / (r * kGravity);
             if (held > 1.0f) {
-                best = std::max(best, v * v / (r * kGravity));
+                best = std::max(best, g);
+                Window* window = g >= 0.1f && g <= 0.2f   ? &low
+                                 : g >= 0.4f && g <= 0.5f ? &high
+                                                          : nullptr;
+                if (window != nullptr) {
+                    // Turning right, the body leans out to the left: its right side rises.
+                    window->g += g;
+                    window->roll +=
+                        std::asin(std::clamp(body.right().y, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+                    window->steer += car_->steerAngle();
+                    ++window->count;
+                }
             }
         } else {
             held = 0.0f;
@@ -349,7 +416,17 @@ float ProvingGround::SkidpadG(float radius) {
         }
         return off > 2.0f;
     });
-    return best;
+    if (low.count == 0 || high.count == 0) {
+        return {best, NAN, NAN};
+    }
+    const auto mean = [](const Window& w, float Window::*field) {
+        return w.*field / static_cast<float>(w.count);
+    };
+    const float g = mean(high, &Window::g) - mean(low, &Window::g);
+    // The circle's own angle changes little between the two windows (the radius is held), so
+    // the steering's growth is the understeer.
+    return {best, (mean(high, &Window::roll) - mean(low, &Window::roll)) / g,
+            (mean(high, &Window::steer) - mean(low, &Window::steer)) / g};
 }
 
 } // namespace content::cars

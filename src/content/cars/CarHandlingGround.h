@@ -33,13 +33,26 @@ public:
     float SecondsTo(float kmh, float limit);
     /// The highest speed in km/h over `seconds` of full throttle.
     float TopSpeed(float seconds);
-    /// Metres from `kmh` to a standstill with the brakes full on, from the frame the pedal goes
-    /// down; a run that overshoots `kmh` is scaled back to it by the square of the speeds. NaN
-    /// when the car never reaches `kmh`.
-    float StopMetres(float kmh);
-    /// The most lateral acceleration, in g, the car holds on a circle of `radius` metres while
-    /// its speed rises slowly (a skidpad), kept within a tenth of the radius.
-    float SkidpadG(float radius);
+    /// A stop from `kmh` with the brakes full on: the metres to a standstill from the frame the
+    /// pedal goes down (a run that overshoots `kmh` is scaled back to it by the square of the
+    /// speeds), and how far the nose dips per g of deceleration while the car slows from 80 %
+    /// to 40 % of `kmh`, degrees. Both NaN when the car never reaches `kmh`.
+    struct Stop {
+        float metres;
+        float pitchPerG;
+    };
+    Stop StopFrom(float kmh);
+    /// A circle of `radius` metres driven while the speed rises slowly (a skidpad): the most
+    /// lateral acceleration, in g, the car holds within a tenth of the radius; and, from the
+    /// mean at 0.1-0.2 g to the mean at 0.4-0.5 g, the body's roll per g and the understeer
+    /// gradient (how much more the front wheels turn per g than the circle's own angle),
+    /// degrees. The last two are NaN when the car does not reach 0.5 g.
+    struct Skidpad {
+        float g;
+        float rollPerG;
+        float understeerPerG;
+    };
+    Skidpad SkidpadOf(float radius);
 
     /// A step of `steer` (a share of the lock) at `kmh`, the speed held with the throttle: how
     /// long the yaw rate takes to reach 90 % of where it settles, in seconds, and how far it

@@ -2,10 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/math/Vector3.h"
+#include "kit/traffic/LaneSpline.h"
 
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace content::driving {
 
@@ -13,6 +15,8 @@ namespace {
 
 /// Road drawn and collided as one mesh per this much of its length.
 constexpr float kChunkLength = 250.0f;
+/// The traffic's speed on the open road; the network slows it for the bends.
+constexpr float kSpeedLimit = 65.0f / 3.6f;
 
 /// Sample ranges of the chunks, each sharing its first sample with the last of the one before.
 std::vector<std::pair<int, int>> Chunks(const PassRoad& road) {
@@ -41,6 +45,27 @@ std::shared_ptr<const engine::CollisionMesh> Collision(const engine::MeshGeometr
     return mesh;
 }
 
+/// Both lanes of the road, joined into one circuit by loops round the turning bays.
+kit::traffic::RoadNetwork Lanes(const PassRoad& road) {
+    using kit::traffic::LaneDirection;
+    kit::traffic::RoadNetwork network;
+    const float offset = 0.5f * RoadProfile::kLaneWidth;
+    const std::vector<int> lanes =
+        network.AddRoad(road.CentreLine(), false,
+                        {{offset, LaneDirection::Forward, kSpeedLimit},
+                         {-offset, LaneDirection::Backward, kSpeedLimit}},
+                        RoadProfile::kLaneWidth);
+    const int endLoop = network.AddLane(
+        kit::traffic::LaneSpline(TurningBay::At(road, false).LoopLane(), false), kSpeedLimit);
+    const int startLoop = network.AddLane(
+        kit::traffic::LaneSpline(TurningBay::At(road, true).LoopLane(), false), kSpeedLimit);
+    network.Link(lanes[0], endLoop);
+    network.Link(endLoop, lanes[1]);
+    network.Link(lanes[1], startLoop);
+    network.Link(startLoop, lanes[0]);
+    return network;
+}
+
 } // namespace
 
 PassModel MakePassModel(engine::Log& log) {
@@ -59,6 +84,7 @@ PassModel MakePassModel(engine::Log& log) {
     model.terrain = TerrainTiles(field);
     model.trees = PassTrees(model.road, field);
     model.piers = BridgePiers(model.road);
+    model.lanes = Lanes(model.road);
     return model;
 }
 

@@ -4,6 +4,7 @@
 #include "content/driving/PassRoad.h"
 #include "engine/physics/CollisionMesh.h"
 #include "engine/render/MeshGeometry.h"
+#include "kit/traffic/RoadNetwork.h"
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,9 @@ struct PassModel {
     std::vector<engine::MeshGeometry> terrain;
     std::vector<Tree> trees;
     std::vector<Pier> piers;
+    /// The traffic's lanes: both lanes of the road, joined into one circuit by loops round the
+    /// turning bays. Each build gives its traffic a copy.
+    kit::traffic::RoadNetwork lanes;
 };
 
 /// Works the model out; a mesh the collision layer refuses is reported on `log` and left null.

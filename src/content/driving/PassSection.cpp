@@ -13,8 +13,6 @@
 #include "engine/render/MeshRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "kit/traffic/LaneSpline.h"
-#include "kit/traffic/RoadNetwork.h"
 #include "kit/traffic/TrafficSystem.h"
 
 #include <memory>
@@ -31,8 +29,6 @@ namespace content::driving {
 
 namespace {
 
-/// The traffic's speed on the open road; the network slows it for the bends.
-constexpr float kSpeedLimit = 65.0f / 3.6f;
 /// The car starts this far up the road, and the finish stands this far before its end.
 constexpr float kStartDistance = 10.0f;
 constexpr float kFinishDistance = 10.0f;
@@ -150,27 +146,6 @@ void BuildSurroundings(engine::Engine& engine, engine::Transform& pass, const Pa
     }
 }
 
-/// Both lanes of the road, joined into one circuit by loops round the turning bays.
-kit::traffic::RoadNetwork Lanes(const PassRoad& road) {
-    using kit::traffic::LaneDirection;
-    kit::traffic::RoadNetwork network;
-    const float offset = 0.5f * RoadProfile::kLaneWidth;
-    const std::vector<int> lanes =
-        network.AddRoad(road.CentreLine(), false,
-                        {{offset, LaneDirection::Forward, kSpeedLimit},
-                         {-offset, LaneDirection::Backward, kSpeedLimit}},
-                        RoadProfile::kLaneWidth);
-    const int endLoop = network.AddLane(
-        kit::traffic::LaneSpline(TurningBay::At(road, false).LoopLane(), false), kSpeedLimit);
-    const int startLoop = network.AddLane(
-        kit::traffic::LaneSpline(TurningBay::At(road, true).LoopLane(), false), kSpeedLimit);
-    network.Link(lanes[0], endLoop);
-    network.Link(endLoop, lanes[1]);
-    network.Link(lanes[1], startLoop);
-    network.Link(startLoop, lanes[0]);
-    return network;
-}
-
 } // namespace
 
 void BuildPass(DrivingParts& parts, bool winter, PassCache& cache) {
@@ -200,7 +175,7 @@ void BuildPass(DrivingParts& parts, bool winter, PassCache& cache) {
     auto* traffic =
         engine.CreateObject("Traffic", parts.world)->AddComponent<kit::traffic::TrafficSystem>();
     traffic->settings.viewDistance = kViewDistance;
-    traffic->SetNetwork(Lanes(road));
+    traffic->SetNetwork(model.lanes);
     parts.traffic = traffic;
     if (winter) {
         parts.roadGrip = kSnowGrip;

@@ -118,14 +118,24 @@ engine::GameObject* Slab(Site& site, engine::Transform& parent, std::string name
                  {area.maxX - area.minX, kSlabThickness, area.maxZ - area.minZ});
 }
 
-// A square of half size `half` with corners rounded to `radius`: two crossed slabs and a
-// standing disc in each corner.
-void RoundedSlab(Site& site, engine::Transform& parent, std::string name, float half, float radius,
-                 float top, const MaterialRef& material) {
+// Half the size of the square that a square of half size `half` with corners rounded to
+// `radius` covers whole (its corners touch the rounded ones), less a margin.
+float SquareWithin(float half, float radius) {
+    return half - radius * (1.0f - 1.0f / std::sqrt(2.0f)) - 0.5f;
+}
+
+// A square of half size `half` with corners rounded to `radius`, less the square of half size
+// `hole` in its middle that the next surface up covers: a strip along each side and a standing
+// disc in each corner. The layers of ground lie one over another; a surface drawn only where it
+// shows spares a multisampling software rasteriser, which shades every layer, the ones below.
+void RoundedFrame(Site& site, engine::Transform& parent, std::string name, float half, float radius,
+                  float hole, float top, const MaterialRef& material) {
     engine::Transform& group = Group(site.engine, parent, std::move(name));
     const float inner = half - radius;
-    Slab(site, group, "EastWest", {-half, -inner, half, inner}, top, material);
-    Slab(site, group, "NorthSouth", {-inner, -half, inner, half}, top, material);
+    Slab(site, group, "West", {-half, -inner, -hole, inner}, top, material);
+    Slab(site, group, "East", {hole, -inner, half, inner}, top, material);
+    Slab(site, group, "South", {-inner, -half, inner, -hole}, top, material);
+    Slab(site, group, "North", {-inner, hole, inner, half}, top, material);
     int corner = 0;
     for (const float x : {-inner, inner}) {
         for (const float z : {-inner, inner}) {
@@ -208,16 +218,22 @@ void BuildGroundCollider(Site& site, engine::Transform& root) {
     // face the far corners' haze would wash out the grass at the car's wheels.
     engine::MeshGeometry grass;
     engine::Random random(kBuildingSeed + 2u);
+    const float under = SquareWithin(town::kRingHalfSize + town::kRingHalfWidth,
+                                     town::kRingCornerRadius + town::kRingHalfWidth);
     for (int i = 0; i <= cells; ++i) {
         for (int j = 0; j <= cells; ++j) {
-            grass.positions.push_back({-half + cell * static_cast<float>(i), kGrassTop,
-                                       -half + cell * static_cast<float>(j)});
+            const float x = -half + cell * static_cast<float>(i);
+            const float z = -half + cell * static_cast<float>(j);
+            grass.positions.push_back({x, kGrassTop, z});
             grass.normals.push_back(Vector3::Up);
             // Patches of lusher and drier grass.
             const float patch = random.Range(0.0f, 1.0f);
             grass.colors.push_back(engine::Color::Lerp({0.88f, 1.02f, 0.86f, 1.0f},
                                                        {1.12f, 1.04f, 0.92f, 1.0f}, patch));
-            if (i < cells && j < cells) {
+            // Inside the ring the ring's and the verge's surfaces cover the grass.
+            const bool covered = std::max(std::max(std::fabs(x), std::fabs(x + cell)),
+                                          std::max(std::fabs(z), std::fabs(z + cell))) <= under;
+            if (i < cells && j < cells && !covered) {
                 const auto a = static_cast<std::uint32_t>(i * (cells + 1) + j);
                 const auto b = a + static_cast<std::uint32_t>(cells + 1);
                 grass.indices.insert(grass.indices.end(), {a, a + 1, b, b, a + 1, b + 1});
@@ -238,15 +254,25 @@ void BuildRoads(Site& site, engine::Transform& root) {
     engine::Transform& roads = Group(engine, root, "Roads");
     const Materials& look = site.look;
 
-    // The ring road, the grass between it and the grid, the grid's asphalt.
+    // The ring road, the grass between it and the grid, the grid's streets, each round the
+    // one inside it.
     const float ringOuter = town::kRingHalfSize + town::kRingHalfWidth;
     const float ringInner = town::kRingHalfSize - town::kRingHalfWidth;
-    RoundedSlab(site, roads, "Ring", ringOuter, town::kRingCornerRadius + town::kRingHalfWidth,
-                kRingTop, look.asphalt);
-    RoundedSlab(site, roads, "Verge", ringInner, town::kRingCornerRadius - town::kRingHalfWidth,
-                kVergeTop, look.grass);
+    const float vergeRadius = town::kRingCornerRadius - town::kRingHalfWidth;
     const float grid = town::kGridHalfSize;
-    Slab(site, roads, "Grid", {-grid, -grid, grid, grid}, kGridTop, look.asphalt);
+    RoundedFrame(site, roads, "Ring", ringOuter, town::kRingCornerRadius + town::kRingHalfWidth,
+                 SquareWithin(ringInner, vergeRadius), kRingTop, look.asphalt);
+    RoundedFrame(site, roads, "Verge", ringInner, vergeRadius, grid, kVergeTop, look.grass);
+    // The streets of the grid, each way; the blocks' pavements lie between them.
+    engine::Transform& streets = Group(engine, roads, "Grid");
+    for (int k = 0; k <= town::kBlocks; ++k) {
+        const float c = town::StreetLine(k);
+        const float w = town::kStreetHalfWidth;
+        Slab(site, streets, "EastWest" + std::to_string(k), {-grid, c - w, grid, c + w}, kGridTop,
+             look.asphalt);
+        Slab(site, streets, "NorthSouth" + std::to_string(k), {c - w, -grid, c + w, grid}, kGridTop,
+             look.asphalt);
+    }
 
     // The two middle streets each way run on across the verge to the ring.
     engine::Transform& links = Group(engine, roads, "Links");

@@ -9,6 +9,9 @@ namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine) {
     SetName(std::move(name));
+    // Room for the transform and two more components in the allocator's smallest block: most
+    // objects never grow their list past that.
+    components_.reserve(3);
 }
 
 GameObject::~GameObject() = default;

@@ -2,10 +2,10 @@
 
 namespace engine {
 
-Object::Object() : life_(std::make_shared<Liveness>()) {}
+Object::Object() = default;
 
 Object::~Object() {
-    life_->alive = false;
+    MarkDestroyed();
 }
 
 MissingObjectError::MissingObjectError()

@@ -12,7 +12,8 @@ namespace engine {
 ///
 /// The engine owns every Object; game code never frees one. Handles (`Ref`) share a small
 /// liveness token with their target, so a handle reads as null once the target is destroyed
-/// instead of dangling.
+/// instead of dangling. The token is made with the object's first handle: most objects of a
+/// scene never get one.
 class Object {
 public:
     Object();
@@ -24,7 +25,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     /// False from the moment the engine destroys the object (end of the frame that asked for it).
-    bool Alive() const { return life_->alive; }
+    bool Alive() const { return !destroyed_; }
 
 private:
     template <class T>
@@ -36,10 +37,24 @@ private:
     };
 
     /// Called by the engine when the object is destroyed: every handle reads as null from now on.
-    void MarkDestroyed() { life_->alive = false; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        if (life_) {
+            life_->alive = false;
+        }
+    }
+    /// The token handles share, made with the first of them (a handle taken after the object
+    /// was destroyed reads as null at once).
+    const std::shared_ptr<Liveness>& Life() const {
+        if (!life_) {
+            life_ = std::make_shared<Liveness>(Liveness{!destroyed_});
+        }
+        return life_;
+    }
 
     std::string name_;
-    std::shared_ptr<Liveness> life_;
+    bool destroyed_ = false;
+    mutable std::shared_ptr<Liveness> life_;
 };
 
 /// Thrown when game code reaches through a handle whose target is gone (or was never set). The
@@ -63,7 +78,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : target_(target), life_(target ? target->life_ : nullptr) {}
+    Ref(T* target) : target_(target), life_(target ? target->Life() : nullptr) {}
 
     /// Up-casts (Ref<Derived> to Ref<Base>).
     template <class U>

@@ -74,6 +74,16 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity_ = std::max(0.0f, radiansPerSecond);
 }
 
+void Rigidbody::SetExcludeLayers(std::uint32_t layers) {
+    if (excludeLayers_ == layers) {
+        return;
+    }
+    excludeLayers_ = layers;
+    if (world_ != nullptr) {
+        world_->BodyFilterChanged(*this);
+    }
+}
+
 Vector3 Rigidbody::centerOfMass() const {
     if (slot_ != nullptr) {
         return slot_->centerOfMass;

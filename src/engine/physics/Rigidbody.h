@@ -87,6 +87,10 @@ public:
     /// Radians per second; the angular speed is clamped to it after each step (default 7).
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radiansPerSecond);
+    /// Layers (bit n for layer n) whose colliders none of this body's colliders touch or
+    /// overlap, whatever the layer matrix says (default none). Queries do not look at it.
+    std::uint32_t excludeLayers() const { return excludeLayers_; }
+    void SetExcludeLayers(std::uint32_t layers);
 
     /// Centre of mass in the object's local frame (unscaled). Computed from the colliders'
     /// volumes until set; `ResetCenterOfMass` goes back to the computed one.
@@ -144,6 +148,7 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7.0f;
+    std::uint32_t excludeLayers_ = 0;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool centerOfMassSet_ = false;

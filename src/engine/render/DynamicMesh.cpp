@@ -4,44 +4,96 @@
 
 namespace engine {
 
-void DynamicMesh::Allocate(int vertexCount, int indexCount) {
-    const auto vertices = static_cast<std::size_t>(std::max(0, vertexCount));
-    const auto indices = static_cast<std::size_t>(std::max(0, indexCount));
-    positions_.assign(vertices, Vector3::Zero);
-    colors_.assign(vertices, Color32{});
-    uvs_.assign(vertices, Vector2::Zero);
-    indices_.assign(indices, 0u);
-    pending_ = {{0, static_cast<int>(vertices)}, {0, static_cast<int>(indices)}};
+void DynamicMesh::Changes::Add(Range range) {
+    if (range.empty()) {
+        return;
+    }
+    // The spans and the new range in order of their first quad.
+    std::array<Range, 3> all{};
+    std::size_t count = 0;
+    for (const Range& add : {spans[0], spans[1], range}) {
+        if (add.empty()) {
+            continue;
+        }
+        std::size_t at = count++;
+        for (; at > 0 && all[at - 1].first > add.first; --at) {
+            all[at] = all[at - 1];
+        }
+        all[at] = add;
+    }
+    auto gap = [&](std::size_t i) { return all[i + 1].first - all[i].end(); };
+    auto join = [&](std::size_t i) {
+        all[i].count = std::max(all[i].end(), all[i + 1].end()) - all[i].first;
+        for (std::size_t j = i + 1; j + 1 < count; ++j) {
+            all[j] = all[j + 1];
+        }
+        --count;
+    };
+    for (std::size_t i = 0; i + 1 < count;) {
+        if (gap(i) <= 0) {
+            join(i);
+        } else {
+            ++i;
+        }
+    }
+    if (count == 3) {
+        join(gap(0) <= gap(1) ? 0 : 1);
+    }
+    spans = {all[0], count > 1 ? all[1] : Range{}};
+}
+
+void DynamicMesh::Allocate(int quadCount) {
+    const auto quads = static_cast<std::size_t>(std::max(0, quadCount));
+    positions_.assign(quads * kVerticesPerQuad, Vector3::Zero);
+    colors_.assign(quads * kVerticesPerQuad, Color32{});
+    uvs_.assign(quads * kVerticesPerQuad, Vector2::Zero);
+    indices_.assign(quads * kIndicesPerQuad, 0u);
+    follows_.assign(quads, -1);
+    pending_ = {};
+    pending_.Add({0, static_cast<int>(quads)});
     Publish();
     allocatedAt_ = revision_;
 }
 
-DynamicMesh::Range DynamicMesh::Union(Range a, Range b) {
-    if (a.empty()) {
-        return b;
+bool DynamicMesh::HasQuad(int index) const {
+    if (index < 0 || index >= quadCount()) {
+        return false;
     }
-    if (b.empty()) {
-        return a;
-    }
-    const int first = std::min(a.first, b.first);
-    const int end = std::max(a.first + a.count, b.first + b.count);
-    return {first, end - first};
+    const auto t = static_cast<std::size_t>(index) * kIndicesPerQuad;
+    return indices_[t] != indices_[t + 2];
 }
 
-DynamicMesh::Range DynamicMesh::Clip(Range range, std::size_t size) {
-    const int limit = static_cast<int>(size);
-    const int first = std::clamp(range.first, 0, limit);
-    const int end = std::clamp(range.first + std::max(0, range.count), first, limit);
-    return {first, end - first};
-}
-
-void DynamicMesh::MarkChanged(Range vertices, Range indices) {
-    pending_.vertices = Union(pending_.vertices, Clip(vertices, positions_.size()));
-    pending_.indices = Union(pending_.indices, Clip(indices, indices_.size()));
+void DynamicMesh::SetQuad(int index, const Quad& quad) {
+    if (index < 0 || index >= quadCount()) {
+        return;
+    }
+    const auto v = static_cast<std::size_t>(index) * kVerticesPerQuad;
+    const auto t = static_cast<std::size_t>(index) * kIndicesPerQuad;
+    positions_[v] = quad.firstLeft;
+    positions_[v + 1] = quad.firstRight;
+    positions_[v + 2] = quad.lastLeft;
+    positions_[v + 3] = quad.lastRight;
+    colors_[v] = quad.firstColour;
+    colors_[v + 1] = quad.firstColour;
+    colors_[v + 2] = quad.lastColour;
+    colors_[v + 3] = quad.lastColour;
+    uvs_[v] = {0.0f, 0.0f};
+    uvs_[v + 1] = {1.0f, 0.0f};
+    uvs_[v + 2] = {0.0f, 1.0f};
+    uvs_[v + 3] = {1.0f, 1.0f};
+    const auto base = static_cast<std::uint32_t>(v);
+    indices_[t] = base;
+    indices_[t + 1] = base + 2;
+    indices_[t + 2] = base + 1;
+    indices_[t + 3] = base + 2;
+    indices_[t + 4] = base + 3;
+    indices_[t + 5] = base + 1;
+    follows_[static_cast<std::size_t>(index)] = quad.follows;
+    pending_.Add({index, 1});
 }
 
 void DynamicMesh::Publish() {
-    if (pending_.vertices.empty() && pending_.indices.empty()) {
+    if (pending_.empty()) {
         return;
     }
     ++revision_;
@@ -49,30 +101,23 @@ void DynamicMesh::Publish() {
     pending_ = {};
 }
 
-DynamicMesh::Range DynamicMesh::ChangedSince(std::uint64_t since, bool vertices) const {
-    const std::size_t size = vertices ? positions_.size() : indices_.size();
+DynamicMesh::Changes DynamicMesh::QuadsChangedSince(std::uint64_t since) const {
+    Changes changed;
     if (since >= revision_) {
-        return {};
+        return changed;
     }
     // A reader from before the arrays were sized, or further behind than the history reaches,
     // takes everything.
     if (since < allocatedAt_ || revision_ - since > kHistory) {
-        return {0, static_cast<int>(size)};
+        changed.Add({0, quadCount()});
+        return changed;
     }
-    Range changed;
     for (std::uint64_t r = since + 1; r <= revision_; ++r) {
-        const Change& change = history_[r % kHistory];
-        changed = Union(changed, vertices ? change.vertices : change.indices);
+        for (const Range& span : history_[r % kHistory].spans) {
+            changed.Add(span);
+        }
     }
     return changed;
-}
-
-DynamicMesh::Range DynamicMesh::VerticesChangedSince(std::uint64_t since) const {
-    return ChangedSince(since, true);
-}
-
-DynamicMesh::Range DynamicMesh::IndicesChangedSince(std::uint64_t since) const {
-    return ChangedSince(since, false);
 }
 
 } // namespace engine

@@ -38,10 +38,17 @@ Engine::Engine(const Settings& settings)
       resources_(std::make_unique<Resources>(*this)), input_(std::make_unique<Input>()),
       quality_(std::make_unique<QualitySettings>()), audio_(std::make_unique<AudioSettings>()),
       meshes_(std::make_unique<MeshRegistry>(*log_)), cameras_(std::make_unique<CameraRegistry>()),
-      services_(std::make_unique<Services>()), physics_(std::make_unique<PhysicsWorld>(*this)) {
+      services_(std::make_unique<Services>()) {
     log_->SetEcho(settings.echoLog);
     log_->SetVerbose(settings.verboseLog);
     time_->SetFixedDeltaTime(settings.physicsStep);
+}
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) {
+        physics_ = std::make_unique<PhysicsWorld>(*this);
+    }
+    return *physics_;
 }
 
 Engine::~Engine() {
@@ -441,14 +448,18 @@ void Engine::RunPhysics() {
         MergeNewComponents();
         RunHookList(fixedUpdateList_, Component::kHookFixedUpdate,
                     [](Component& c) { c.FixedUpdate(); });
-        physics_->Simulate(time.fixedDeltaTime_);
+        if (physics_) {
+            physics_->Simulate(time.fixedDeltaTime_);
+        }
         routines_->ResumePhysicsStep();
         time.inPhysicsStep_ = false;
     }
     if (steps == settings_.maxPhysicsStepsPerFrame) {
         physicsDebt_ = std::min(physicsDebt_, step); // a long frame must not spiral
     }
-    physics_->PublishDrawnPoses(static_cast<float>(physicsDebt_ / step));
+    if (physics_) {
+        physics_->PublishDrawnPoses(static_cast<float>(physicsDebt_ / step));
+    }
 }
 
 void Engine::QueueInput(std::function<void()> event) {

@@ -72,7 +72,9 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Resources& resources() { return *resources_; }
     Input& input() { return *input_; }
-    PhysicsWorld& physics() { return *physics_; }
+    /// Made at the first call: a scene without colliders, bodies or queries (the lobby) never
+    /// starts the physics library.
+    PhysicsWorld& physics();
     QualitySettings& quality() { return *quality_; }
     AudioSettings& audio() { return *audio_; }
     /// Where the sources are heard, at the end of every frame; null (the default): nowhere.
@@ -233,7 +235,7 @@ private:
     double physicsDebt_ = 0.0;
     bool pruneLists_ = false;
 
-    // Declared last: it refers to the objects above while it shuts down.
+    // Declared last: it refers to the objects above while it shuts down. Null until first used.
     std::unique_ptr<PhysicsWorld> physics_;
 };
 

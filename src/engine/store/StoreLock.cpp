@@ -79,9 +79,14 @@ StoreLock StoreLock::Take(const std::filesystem::path& file, std::string& detail
     }
     lock.state_ = State::Held;
     // Only a help for the message of a second copy: failing to write it changes nothing.
+    // Written over the last holder's and then cut to its length, so that the file keeps its
+    // disk block (emptied first, the file would give the block back and the write take one).
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(lock.fd_, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = pwrite(lock.fd_, pid.data(), pid.size(), 0);
+    const auto length = static_cast<off_t>(pid.size());
+    if (pwrite(lock.fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+        [[maybe_unused]] const int emptied = ftruncate(lock.fd_, 0);
+    } else {
+        [[maybe_unused]] const int cut = ftruncate(lock.fd_, length);
     }
     return lock;
 }

@@ -14,9 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr int kVerticesPerMark = 4;
-constexpr int kIndicesPerMark = 6;
-
 // Rubber on asphalt: near black, and the road shows through where the marks are faint.
 std::shared_ptr<engine::Material> DefaultMaterial() {
     auto material = std::make_shared<engine::Material>("Skidmarks");
@@ -49,7 +46,7 @@ void Skidmarks::Awake() {
     if (mesh == nullptr) {
         mesh = object.AddComponent<engine::DynamicMesh>();
     }
-    mesh->Allocate(MAX_MARKS * kVerticesPerMark, MAX_MARKS * kIndicesPerMark);
+    mesh->Allocate(MAX_MARKS);
     mesh->SetCastShadows(false);
     mesh->SetReceiveShadows(false);
     if (skidmarksMaterial == nullptr) {
@@ -145,37 +142,18 @@ void Skidmarks::UpdateSkidmarksMesh() {
     }
     const MarkSection& last = skidmarks_[static_cast<std::size_t>(cur.LastIndex)];
     const int m = markIndex_;
-    const auto v = static_cast<std::size_t>(kVerticesPerMark * m);
-    const auto t = static_cast<std::size_t>(kIndicesPerMark * m);
-    auto& positions = mesh->positions();
-    auto& colors = mesh->colors();
-    auto& uvs = mesh->uvs();
-    auto& indices = mesh->indices();
-    positions[v] = last.Posl;
-    positions[v + 1] = last.Posr;
-    positions[v + 2] = cur.Posl;
-    positions[v + 3] = cur.Posr;
-    colors[v] = last.Colour;
-    colors[v + 1] = last.Colour;
-    colors[v + 2] = cur.Colour;
-    colors[v + 3] = cur.Colour;
-    uvs[v] = {0.0f, 0.0f};
-    uvs[v + 1] = {1.0f, 0.0f};
-    uvs[v + 2] = {0.0f, 1.0f};
-    uvs[v + 3] = {1.0f, 1.0f};
-    const auto base = static_cast<std::uint32_t>(v);
-    indices[t] = base;
-    indices[t + 1] = base + 2;
-    indices[t + 2] = base + 1;
-    indices[t + 3] = base + 2;
-    indices[t + 4] = base + 3;
-    indices[t + 5] = base + 1;
-    mesh->MarkChanged({static_cast<int>(v), kVerticesPerMark},
-                      {static_cast<int>(t), kIndicesPerMark});
-    if (!hasQuad_[static_cast<std::size_t>(m)]) {
-        hasQuad_[static_cast<std::size_t>(m)] = true;
+    // The previous section drew a quad ending at its edges unless it opened the strip.
+    const int follows = last.LastIndex == -1 ? -1 : cur.LastIndex;
+    if (!mesh->HasQuad(m)) {
         ++quadCount_;
     }
+    mesh->SetQuad(m, {.firstLeft = last.Posl,
+                      .firstRight = last.Posr,
+                      .lastLeft = cur.Posl,
+                      .lastRight = cur.Posr,
+                      .firstColour = last.Colour,
+                      .lastColour = cur.Colour,
+                      .follows = follows});
     meshUpdated_ = true;
 }
 

@@ -71,7 +71,6 @@ private:
     void UpdateSkidmarksMesh();
 
     std::array<MarkSection, MAX_MARKS> skidmarks_{};
-    std::array<bool, MAX_MARKS> hasQuad_{};
     engine::Ref<engine::DynamicMesh> mesh_;
     int markIndex_ = 0;
     int quadCount_ = 0;

@@ -42,6 +42,8 @@ void TrafficIndicators::Update() {
     // The player's car, without a walk over every object of the scene each frame.
     const kit::vehicle::VehicleController* player =
         kit::vehicle::VehicleController::Active(engine());
+    const std::optional<engine::Vector3> from =
+        player != nullptr ? std::optional(player->transform().position()) : std::nullopt;
     const float reachSqr = reach * reach;
     for (int i = 0; i < system->poolSize(); ++i) {
         engine::GameObject* car = system->carObject(i);
@@ -49,8 +51,7 @@ void TrafficIndicators::Update() {
             continue;
         }
         const engine::Vector3 position = car->transform().position();
-        const bool near = player == nullptr ||
-                          (player->transform().position() - position).SqrMagnitude() <= reachSqr;
+        const bool near = !from || (*from - position).SqrMagnitude() <= reachSqr;
         const std::optional<engine::Vector3> ahead =
             near ? system->WayAhead(i, lookAhead) : std::nullopt;
         Signal* signal = SignalOf(i, *car);

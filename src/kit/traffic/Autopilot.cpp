@@ -103,6 +103,7 @@ void Autopilot::OnEnable() {
 void Autopilot::OnDisable() {
     lane_ = -1;
     stuckTimer_ = 0.0f;
+    waitTimer_ = 0.0f;
     reverseTimer_ = 0.0f;
     if (VehicleController* car = vehicle.Get()) {
         car->SetInput({});
@@ -197,7 +198,7 @@ Autopilot::Ahead Autopilot::FindAhead(const TrafficSystem& system) const {
     const auto consider = [&](const ModelCar& car, float distance) {
         if (distance > 0.0f && distance < nearest) {
             nearest = distance;
-            ahead = {distance - 0.5f * (settings.carLength + car.length), car.v};
+            ahead = {distance - 0.5f * (settings.carLength + car.length), car.v, true};
         }
     };
     const std::vector<ModelCar>& cars = system.model().cars();
@@ -322,11 +323,12 @@ void Autopilot::FixedUpdate() {
         IdmAcceleration(settings.idm, v, desired, ahead.gap, v - ahead.speed);
     wantedSpeed_ = std::clamp(v + acceleration * kSpeedHorizon, 0.0f, desired);
     Pedals(*car, speed, wantedSpeed_, dt, input.throttle, input.brake, input.handbrake);
-    BackOffWhenStuck(speed, dt, input);
+    BackOffWhenStuck(speed, dt, ahead, input);
     car->SetInput(input);
 }
 
-void Autopilot::BackOffWhenStuck(float speed, float dt, vehicle::VehicleInput& input) {
+void Autopilot::BackOffWhenStuck(float speed, float dt, const Ahead& ahead,
+                                 vehicle::VehicleInput& input) {
     if (reverseTimer_ > 0.0f) {
         // Held brakes select reverse at a standstill and then drive backwards; steering the
         // other way turns the nose toward where the car wants to go.
@@ -334,10 +336,17 @@ void Autopilot::BackOffWhenStuck(float speed, float dt, vehicle::VehicleInput& i
         input = {0.0f, 1.0f, -input.steer, false};
         return;
     }
-    const bool held = input.throttle > kStuckThrottle && std::fabs(speed) < kStuckSpeed;
+    const bool still = std::fabs(speed) < kStuckSpeed;
+    const bool held = still && input.throttle > kStuckThrottle;
+    // Nearer than it would ever stop behind a car, the car ahead came in across its way where
+    // lanes meet, and may be waiting for this one: someone has to give way.
+    const bool waiting =
+        still && ahead.car && ahead.speed < kStuckSpeed && ahead.gap < settings.idm.minGap;
     stuckTimer_ = held ? stuckTimer_ + dt : 0.0f;
-    if (stuckTimer_ >= settings.stuckSeconds) {
+    waitTimer_ = waiting ? waitTimer_ + dt : 0.0f;
+    if (stuckTimer_ >= settings.stuckSeconds || waitTimer_ >= settings.waitSeconds) {
         stuckTimer_ = 0.0f;
+        waitTimer_ = 0.0f;
         reverseTimer_ = settings.reverseSeconds;
     }
 }

@@ -41,6 +41,10 @@ struct AutopilotSettings {
     /// backs off for `reverseSeconds`, steering the other way, then tries again.
     float stuckSeconds = 1.0f;
     float reverseSeconds = 2.0f;
+    /// A car stopped this long nearer than the standstill gap to a traffic car that does not
+    /// move either (one that came in across its way where lanes meet, and may be waiting for
+    /// this one) backs off the same way.
+    float waitSeconds = 5.0f;
 };
 
 /// Drives the player's car along the lanes of the scene's road network, by the logic of the
@@ -51,7 +55,8 @@ struct AutopilotSettings {
 /// none does, as after a spin, the lane in reach that runs closest to the car's way, and turns
 /// round), takes the first of a lane's following lanes at its end and stops before a dead end.
 /// Without a lane in reach it brakes to a stop and looks again. Held up with the throttle open,
-/// it backs off and tries again.
+/// it backs off and tries again, as it does after a long wait too close behind a car that does
+/// not move.
 ///
 /// Who drives: the autopilot sets the car's input at every physics step, just before the car
 /// reads it (it runs earlier in the execution order than `VehicleController`), so the input the
@@ -92,6 +97,7 @@ private:
     struct Ahead {
         float gap = std::numeric_limits<float>::infinity();
         float speed = 0.0f;
+        bool car = false; // a traffic car, not the end of a dead end
     };
 
     bool Lock(const RoadNetwork& network, const engine::Vector3& position,
@@ -102,7 +108,7 @@ private:
     Ahead FindAhead(const TrafficSystem& system) const;
     void Pedals(vehicle::VehicleController& car, float speed, float wanted, float dt,
                 float& throttle, float& brake, bool& handbrake);
-    void BackOffWhenStuck(float speed, float dt, vehicle::VehicleInput& input);
+    void BackOffWhenStuck(float speed, float dt, const Ahead& ahead, vehicle::VehicleInput& input);
 
     int lane_ = -1;
     float s_ = 0.0f;
@@ -112,6 +118,7 @@ private:
     float integral_ = 0.0f;
     float relockTimer_ = 0.0f;
     float stuckTimer_ = 0.0f;
+    float waitTimer_ = 0.0f;
     float reverseTimer_ = 0.0f;
 };
 

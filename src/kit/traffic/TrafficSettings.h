@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kit/TagsAndLayers.h"
 #include "kit/traffic/Driver.h"
 
+#include <cstdint>
 #include <limits>
 
 namespace kit::traffic {
@@ -22,8 +24,9 @@ struct TrafficSettings {
     float playerWidth = 1.8f;
 
     /// Cars nearer to the player than this are rigid bodies, the others move by the model
-    /// alone; a rigid car goes back to the model beyond this plus `rigidHysteresis`.
-    float rigidDistance = 150.0f;
+    /// alone; a rigid car goes back to the model beyond this plus `rigidHysteresis`. Closing at
+    /// 50 m/s, a car is a body for more than a second and a half before the player reaches it.
+    float rigidDistance = 80.0f;
     float rigidHysteresis = 20.0f;
     /// How far from the player cars appear (straight-line distance).
     float minSpawnDistance = 80.0f;
@@ -47,6 +50,9 @@ struct TrafficSettings {
     /// A rigid car whose velocity a contact changes by more than this in one physics step is
     /// knocked: it becomes a free body under gravity until it comes to rest.
     float knockSpeed = 3.5f;
+    /// Layers a rigid car does not touch while it drives (bit n for layer n): the surfaces it
+    /// drives on, since it floats at its lane's height on no wheels. Knocked, it touches them.
+    std::uint32_t drivenExcludeLayers = 1u << kit::layer::kRoad;
 
     /// Width over height of the view the player sees (the camera itself has no aspect).
     float viewAspect = 16.0f / 9.0f;

@@ -322,6 +322,7 @@ void TrafficSystem::Drive(Slot& slot) {
         body->SetDrag(0.0f);
         body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
         body->ResetCenterOfMass();
+        body->SetExcludeLayers(settings.drivenExcludeLayers);
     }
 }
 
@@ -348,6 +349,7 @@ void TrafficSystem::Knock(int index) {
         body->SetCenterOfMass({0.0f, kKnockedCentreOfMass, 0.0f});
         body->SetDrag(0.05f);
         body->SetAngularDrag(0.5f);
+        body->SetExcludeLayers(0);
     }
 }
 
@@ -604,7 +606,8 @@ void TrafficSystem::DriveRigid(int index, float dt) {
     body->SetVelocity(slot.drivenVelocity);
     const float climb = engine::Mathf::Clamp(tangent.y, -0.99f, 0.99f);
     const Vector3 facing = heading * std::sqrt(1.0f - climb * climb) + Vector3::Up * climb;
-    body->SetRotation(Quaternion::LookRotation(facing));
+    // Turned as the step begins: its object takes the pose once, from the step.
+    body->MoveRotation(Quaternion::LookRotation(facing));
     body->SetAngularVelocity(Vector3::Zero);
 }
 
@@ -649,8 +652,11 @@ void TrafficSystem::FixedUpdate() {
         if (!slot.rigid && distance < near) {
             SetRigid(i, true);
         } else if (slot.rigid && distance > far && slot.knocked) {
-            TakeOff(i); // a wreck left far behind
-            ++recycles_;
+            if (!view_.Sees(slot.object->transform().position() + Vector3::Up * kCarMiddle,
+                            0.5f * settings.carLength + kFootprintMargin)) {
+                TakeOff(i); // a wreck left behind, out of sight
+                ++recycles_;
+            }
         } else if (slot.rigid && distance > far) {
             SetRigid(i, false);
         }

@@ -123,6 +123,8 @@ VehicleSetup MakeSetup(const CarData& data, VehicleSetup setup) {
     setup.steering.highSpeedLockFactor = 0.25f;
     setup.steering.lockSpeed = 30.0f;
     setup.steering.lockTime = 0.25f;
+    // A road car's rack and bushes give about 1.5° at the wheels at full side grip.
+    setup.steering.compliance = 1.5f;
     setup.aero.dragCoefficient = 0.5f * 1.225f * data.dragArea;
     return setup;
 }

@@ -2,11 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kit::vehicle {
 
 namespace {
 constexpr float kHalfPi = 1.57079632679f;
+// Slip angles are kept under this (radians) where their tangent is taken.
+constexpr float kSlideAngleLimit = 1.5f;
+// The direction of a tyre's force as a unit pair (along, across). Up to the peak the patch
+// still grips and the force follows the slips measured against their peaks; past it more and
+// more of the patch slides, and a sliding patch pushes against its sliding velocity, whose
+// components are the slip ratio and the tangent of the slip angle. Without this a drifting
+// rear wheel that spins a little would lose as much side grip to its spin as to a slide
+// several times as fast.
+std::pair<float, float> ForceDirection(float slipRatio, float slipAngle, float gripX, float gripY,
+                                       float combined) {
+    const float slideX = slipRatio;
+    const float slideY = std::tan(std::clamp(slipAngle, -kSlideAngleLimit, kSlideAngleLimit));
+    const float slide = std::sqrt(slideX * slideX + slideY * slideY);
+    const float sliding = std::clamp(combined - 1.0f, 0.0f, 1.0f);
+    if (!(slide > 1e-6f) || sliding <= 0.0f) {
+        return {gripX, gripY};
+    }
+    const float x = gripX + (slideX / slide - gripX) * sliding;
+    const float y = gripY + (slideY / slide - gripY) * sliding;
+    const float length = std::sqrt(x * x + y * y);
+    return length > 1e-6f ? std::pair{x / length, y / length} : std::pair{gripX, gripY};
+}
+
 } // namespace
 
 float TyreModel::Curve::Evaluate(float s) const {
@@ -73,8 +97,9 @@ TyreForce TyreModel::Evaluate(float slipRatio, float slipAngle, float load,
                            ? std::pow(surfaceGrip, setup_.slipperyRoadExponent)
                            : surfaceGrip;
     const float grip = LoadFactor(load) * setup_.gripScale * road * load;
-    return {setup_.longitudinalGrip * grip * longitudinal_.Evaluate(s) * sx / s,
-            setup_.lateralGrip * grip * lateral_.Evaluate(s) * sy / s};
+    const auto [dx, dy] = ForceDirection(slipRatio, slipAngle, sx / s, sy / s, s);
+    return {setup_.longitudinalGrip * grip * longitudinal_.Evaluate(s) * dx,
+            setup_.lateralGrip * grip * lateral_.Evaluate(s) * dy};
 }
 
 } // namespace kit::vehicle

@@ -44,7 +44,10 @@ struct TyreForce {
 /// evaluated on the combined slip s = |(σ / σ_peak, α / α_peak)|, so that the two directions
 /// share one friction ellipse: a locked or spinning wheel has little left for cornering, which
 /// is what lets the rear step out into a drift. B is solved so that each curve peaks exactly at
-/// s = 1, the ideal slip the assists aim for.
+/// s = 1, the ideal slip the assists aim for. Up to the peak the force points along
+/// (σ / σ_peak, α / α_peak); from there to s = 2 it turns toward the patch's sliding velocity
+/// (σ, tan α), which a fully sliding patch pushes against, so that a drifting wheel that spins a
+/// little keeps the side grip its slide angle leaves it.
 class TyreModel {
 public:
     TyreModel();

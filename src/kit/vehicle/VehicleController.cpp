@@ -46,12 +46,6 @@ constexpr float kAbsMinSpeed = 2.0f;
 // Traction control reads slip over at least this speed (m/s), so that it does not cut the
 // engine for millimetre-per-second slips while pulling away.
 constexpr float kTcsMinSpeed = 1.5f;
-// In a slide the lock opens to this multiple of the body's slip angle.
-constexpr float kDriftLockShare = 1.5f;
-// The yaw damper works above this forward speed (m/s), and harder past this slip angle
-// (degrees).
-constexpr float kYawDampingMinSpeed = 5.0f;
-constexpr float kYawDampingFreeSlip = 10.0f;
 // Friction of the default physics material: a road made with it grips as the tyre says.
 constexpr float kReferenceFriction = 0.6f;
 // Rays reach this much past the wheel's lowest point.
@@ -503,7 +497,6 @@ void VehicleController::ResolveWheelGeometry() {
                                  ? Clamp(setup.frontDriveShare, 0.0f, 1.0f)
                              : drivenFront > 0 ? 1.0f
                                                : 0.0f;
-    const float bias = Clamp(setup.brakes.frontBias, 0.0f, 1.0f);
     const auto& s = setup.suspension;
     for (Wheel& w : wheels_) {
         const int axleCount = w.rear ? rearCount : frontCount;
@@ -530,9 +523,9 @@ void VehicleController::ResolveWheelGeometry() {
         w.driveShare = !w.drive ? 0.0f
                        : w.rear ? (1.0f - frontDrive) / static_cast<float>(drivenRear)
                                 : frontDrive / static_cast<float>(drivenFront);
-        w.brakeShare = setup.brakes.maxTorque *
-                       (twoAxles ? (w.rear ? 1.0f - bias : bias) / static_cast<float>(axleCount)
-                                 : 1.0f / static_cast<float>(wheels_.size()));
+        w.brakeShare =
+            Brakes(setup.brakes)
+                .WheelShare(w.rear, twoAxles, axleCount, static_cast<int>(wheels_.size()));
         w.leverToRear = twoAxles ? std::fabs(w.mountLocal.z - rearZ) : wheelbase_;
         w.state.radius = w.radius;
         w.state.camber = w.camber;
@@ -601,6 +594,12 @@ void VehicleController::FixedUpdate() {
         before = after;
     }
     b.invInertia = {columns[0], columns[1], columns[2]};
+
+    // The parts read their setup afresh each step, so that a change to `setup` takes at once.
+    suspension_ = Suspension(setup.suspension);
+    differential_ = Differential(setup.diffLock, setup.diffMaxTorque);
+    brakes_ = Brakes(setup.brakes);
+    aids_ = DriverAids(setup.assists);
 
     forwardSpeed_ = Vector3::Dot(b.v, b.forward);
     UpdatePedals(dt);
@@ -703,9 +702,11 @@ void VehicleController::UpdatePedals(float dt) {
     const float v = forwardSpeed_;
     const bool inReverse = drivetrain_.gear() == -1;
     // The brake held at standstill asks for reverse; in reverse the pedals swap roles, and the
-    // throttle held at standstill asks for first again.
-    const bool asking = inReverse ? (throttle > 0.1f && brake < 0.05f && v > -kReverseSpeed)
-                                  : (brake > 0.1f && throttle < 0.05f && v < kReverseSpeed);
+    // throttle held at standstill asks for first again. With the handbrake up the driver is
+    // parking: the gear stays.
+    const bool asking =
+        !input_.handbrake && (inReverse ? (throttle > 0.1f && brake < 0.05f && v > -kReverseSpeed)
+                                        : (brake > 0.1f && throttle < 0.05f && v < kReverseSpeed));
     reverseTimer_ = asking ? reverseTimer_ + dt : 0.0f;
     wantReverse_ = inReverse != (reverseTimer_ >= kReverseDelay);
     driveThrottle_ = inReverse ? brake : throttle;
@@ -719,12 +720,7 @@ void VehicleController::UpdatePedals(float dt) {
 }
 
 float VehicleController::SteeringLock(float speed, float slipDegrees) const {
-    const auto& st = setup.steering;
-    const float lockSpeed = std::max(st.lockSpeed, 1.0f);
-    const float narrowed = st.maxAngle * engine::Mathf::Lerp(1.0f, st.highSpeedLockFactor,
-                                                             std::fabs(speed) / lockSpeed);
-    // A slide needs the front wheels turned into it by at least its own angle.
-    return std::max(narrowed, std::min(st.maxAngle, kDriftLockShare * std::fabs(slipDegrees)));
+    return Steering(setup.steering).Lock(speed, slipDegrees);
 }
 
 float VehicleController::slipAngle() const {
@@ -743,6 +739,7 @@ float VehicleController::slipAngle() const {
 
 void VehicleController::UpdateSteering(float dt, const Body& b) {
     const auto& st = setup.steering;
+    const Steering steering(st);
     const float speed = std::fabs(forwardSpeed_);
     // Where the body is going relative to its heading (positive: sliding to the right).
     const float along = Vector3::Dot(b.v, b.forward);
@@ -750,7 +747,18 @@ void VehicleController::UpdateSteering(float dt, const Body& b) {
         along > 1.0f ? std::atan2(Vector3::Dot(b.v, b.right), along) * Rad2Deg : 0.0f;
     // The lock narrows with speed so that the stick's travel maps onto the grip a car has at
     // speed, and opens with the slip, up to the full lock.
-    float target = input_.steer * SteeringLock(speed, beta);
+    float target = input_.steer * steering.Lock(speed, beta);
+    // The steering's give: the front tyres' side force turns the wheels back toward where they
+    // roll, by `compliance` degrees per unit of that force over the front axle's weight.
+    float side = 0.0f;
+    float weight = 0.0f;
+    for (const Wheel& w : wheels_) {
+        if (w.steer) {
+            side += w.state.grounded ? w.state.lateralForce : 0.0f;
+            weight += w.staticLoad;
+        }
+    }
+    const float give = steering.Give(side, weight);
     const auto& assists = setup.assists;
     const bool assisted = preset_ == HandlingPreset::Assisted;
     if (assisted && assists.counterSteer > 0.0f && speed > assists.steeringLimitFromSpeed) {
@@ -778,33 +786,23 @@ void VehicleController::UpdateSteering(float dt, const Body& b) {
                 const float frontBeta =
                     std::atan2(Vector3::Dot(velocity, b.right), frontAlong) * Rad2Deg;
                 const float ideal = setup.tyre.peakSlipAngle * Rad2Deg;
-                const float limited = Clamp(target, frontBeta - ideal, frontBeta + ideal);
+                // The limit holds for the wheels, which the give turns back from the rack.
+                const float limited =
+                    Clamp(target, frontBeta - ideal + give, frontBeta + ideal + give);
                 const float blend = engine::Mathf::InverseLerp(
                     assists.steeringLimitFromSpeed, assists.steeringLimitFullSpeed, speed);
                 target = Clamp(target + (limited - target) * blend, -st.maxAngle, st.maxAngle);
             }
         }
     }
-    const float rate = st.maxAngle / std::max(st.lockTime, 1e-3f);
-    steerAngle_ = engine::Mathf::MoveTowards(steerAngle_, target, rate * dt);
+    // The rack moves from centre to the lock of the moment in `lockTime`: a flick of the stick
+    // turns the wheels as far at speed as at a standstill, and as quickly, but no faster.
+    steerAngle_ = engine::Mathf::MoveTowards(steerAngle_, target, steering.Rate(speed, beta) * dt);
 
-    const float delta = steerAngle_ * Deg2Rad;
+    const float delta = (steerAngle_ - give) * Deg2Rad;
     for (Wheel& w : wheels_) {
-        if (!w.steer) {
-            w.steerAngle = 0.0f;
-            continue;
-        }
-        float angle = delta;
-        if (std::fabs(delta) > 1e-4f && w.leverToRear > 1e-3f) {
-            // Ackermann: every wheel points at the same turn centre on the rear axle's line.
-            const float turnRadius = w.leverToRear / std::tan(delta);
-            const float offset = turnRadius - w.mountLocal.x;
-            if (std::fabs(offset) > 0.1f) {
-                const float ackermann = std::atan(w.leverToRear / offset);
-                angle = delta + (ackermann - delta) * Clamp(st.ackermann, 0.0f, 1.0f);
-            }
-        }
-        w.steerAngle = angle * Rad2Deg;
+        w.steerAngle =
+            w.steer ? steering.WheelAngle(delta, w.leverToRear, w.mountLocal.x) * Rad2Deg : 0.0f;
     }
 }
 
@@ -872,10 +870,16 @@ void VehicleController::SenseGround(const Body& b, float dt) {
 }
 
 void VehicleController::SubStep(Body& b, float h) {
-    const auto& s = setup.suspension;
-    const bool assisted = preset_ == HandlingPreset::Assisted;
+    StepSuspension(b, h);
+    StepAir(b, h);
+    StepDrive(h);
+    StepBrakesAndTyres(b, h);
+    StepTractionControl(b, h);
+    PredictTravel(b, h);
+}
 
-    // Suspension: spring, damper, end stop and anti-roll bar; it pushes, never pulls.
+void VehicleController::StepSuspension(Body& b, float h) {
+    // Spring, damper, end stop and anti-roll bar; it pushes, never pulls.
     for (Wheel& w : wheels_) {
         if (w.hit && w.compression > 0.0f) {
             w.rate = -Vector3::Dot(b.PointVelocity(w.point) - w.groundVelocity, w.axis);
@@ -883,31 +887,23 @@ void VehicleController::SubStep(Body& b, float h) {
             w.rate = 0.0f;
         }
     }
-    const float travel = s.droopTravel + s.bumpTravel;
-    const float stopStart = travel - std::max(s.bumpStopLength, 1e-3f);
     for (Wheel& w : wheels_) {
         w.load = 0.0f;
         w.solving = false;
         if (!(w.hit && w.compression > 0.0f)) {
             continue;
         }
-        const float x = w.compression;
-        float force = s.stiffness * std::max(0.0f, x - w.springSlack);
-        force += (w.rate > 0.0f ? s.bumpDamping : s.reboundDamping) * w.rate;
-        if (x > stopStart) {
-            const float depth = std::min(x - stopStart, 2.0f * travel);
-            const float share = depth / std::max(s.bumpStopLength, 1e-3f);
-            force += s.bumpStopStiffness * depth * share;
-            if (w.rate > 0.0f) {
-                force += s.bumpStopDamping * std::min(share, 1.0f) * w.rate;
-            }
-        }
+        Suspension::Wheel spring;
+        spring.compression = w.compression;
+        spring.rate = w.rate;
+        spring.springSlack = w.springSlack;
+        spring.rear = w.rear;
+        spring.maxForce = w.maxForce;
         if (w.partner >= 0) {
             const Wheel& o = wheels_[static_cast<std::size_t>(w.partner)];
-            const float other = o.hit ? std::max(0.0f, o.compression) : 0.0f;
-            force += (w.rear ? s.rearAntiRoll : s.frontAntiRoll) * (x - other);
+            spring.partnerCompression = o.hit ? std::max(0.0f, o.compression) : 0.0f;
         }
-        force = Finite(std::clamp(force, 0.0f, w.maxForce), "suspension force");
+        float force = Finite(suspension_.Force(spring), "suspension force");
         if (!w.grip) {
             // A wheel against a face too steep to stand on (a rail, a kerb's side) pushes only
             // as hard as that face pushes back along the spring: at full force it would climb
@@ -920,7 +916,9 @@ void VehicleController::SubStep(Body& b, float h) {
         w.sumForce += force;
         w.load = force * std::max(0.0f, Vector3::Dot(w.axis, w.normal));
     }
+}
 
+void VehicleController::StepAir(Body& b, float h) const {
     // Gravity and air drag, after the springs have read the compression speed (a damper that
     // saw this sub-step's fall would hold the car a little high) and before the tyres, which
     // take out what gravity adds along the road.
@@ -932,8 +930,11 @@ void VehicleController::SubStep(Body& b, float h) {
         const float loss = setup.aero.dragCoefficient * speed * speed * b.invMass * h;
         b.v -= b.v * (std::min(loss, speed) / speed);
     }
+}
 
+void VehicleController::StepDrive(float h) {
     // Engine and gearbox onto the driven wheels, through a limited-slip differential.
+    const bool assisted = preset_ == HandlingPreset::Assisted;
     float meanSpin = 0.0f;
     for (const Wheel& w : wheels_) {
         meanSpin += w.driveShare * w.omega;
@@ -955,24 +956,22 @@ void VehicleController::SubStep(Body& b, float h) {
             continue; // each driven pair once
         }
         Wheel& o = wheels_[static_cast<std::size_t>(a.partner)];
-        if (!o.drive) {
-            continue;
+        if (o.drive) {
+            differential_.Couple(a.omega, o.omega, a.inertia, o.inertia, h);
         }
-        const float reduced = a.inertia * o.inertia / (a.inertia + o.inertia);
-        const float limit = setup.diffMaxTorque * h;
-        const float j = std::clamp(
-            Clamp(setup.diffLock, 0.0f, 1.0f) * (a.omega - o.omega) * reduced, -limit, limit);
-        a.omega -= j / a.inertia;
-        o.omega += j / o.inertia;
     }
+}
 
-    // Brakes, and the tyres' grip for this sub-step from the slip as it stands.
+void VehicleController::StepBrakesAndTyres(Body& b, float h) {
+    // Brakes, and the tyres' grip for this sub-step from the slip as it stands; then the tyres
+    // and brakes solved together against the body.
+    const bool assisted = preset_ == HandlingPreset::Assisted;
     const float pedal = holding_ ? 1.0f : brakePedal_;
     for (Wheel& w : wheels_) {
         const float pedalTorque = w.brakeShare * pedal;
         const bool handbrake = input_.handbrake && w.handbrake;
-        float torque = std::max(pedalTorque, handbrake ? setup.brakes.handbrakeTorque : 0.0f);
-        torque += setup.wheel.rollingResistance * w.load * w.radius;
+        const float torque = brakes_.Torque(pedalTorque, handbrake,
+                                            setup.wheel.rollingResistance * w.load * w.radius);
         w.brakeTorque = torque;
         if (!(w.load > 0.0f) || !w.grip) {
             // Nothing to push against: the wheel only spins down under its brake.
@@ -996,7 +995,7 @@ void VehicleController::SubStep(Body& b, float h) {
             std::fabs(vx) > kAbsMinSpeed) {
             // Ideal-slip ABS: the brake may slow the wheel down to the tyre's peak slip, never
             // further, and never spins it up.
-            w.brakeTarget = vx * (1.0f - w.tyre.setup().peakSlipRatio) / w.radius;
+            w.brakeTarget = DriverAids::AbsSpin(vx, w.tyre.setup().peakSlipRatio, w.radius);
             (vx > 0.0f ? w.brakeHi : w.brakeLo) = 0.0f;
         }
         w.accLong = w.accLat = w.accBrake = 0.0f;
@@ -1009,9 +1008,12 @@ void VehicleController::SubStep(Body& b, float h) {
             }
         }
     }
+}
 
+void VehicleController::StepTractionControl(const Body& b, float h) {
     // The slip the tyres are left with (the read-outs), and traction control: it trims each
     // driven wheel's torque while that slip stays past the tyre's ideal one.
+    const bool assisted = preset_ == HandlingPreset::Assisted;
     for (Wheel& w : wheels_) {
         float slip = 0.0f;
         if (w.solving) {
@@ -1038,10 +1040,11 @@ void VehicleController::SubStep(Body& b, float h) {
         if (w.solving && w.driveTorque != 0.0f) {
             excess = (w.driveTorque > 0.0f ? slip : -slip) / w.tyre.setup().peakSlipRatio - 1.0f;
         }
-        w.tcs = excess > 0.0f ? std::max(0.05f, w.tcs - std::min(excess, 3.0f) * 10.0f * h)
-                              : std::min(1.0f, w.tcs + 2.0f * h);
+        w.tcs = DriverAids::TractionScale(w.tcs, excess, h);
     }
+}
 
+void VehicleController::PredictTravel(const Body& b, float h) {
     // Where the wheels will be at the end of the sub-step.
     for (Wheel& w : wheels_) {
         if (w.hit) {
@@ -1109,19 +1112,14 @@ void VehicleController::ApplyStepAssists(Body& b, float dt) {
     const Vector3 worldUp = WorldUp(b.gravity);
     if (!anyGround && bodyContacts_ == 0) {
         // In the air: a spring and damper on roll and pitch bring the car level for landing.
-        const Vector3 error = Vector3::Cross(b.up, worldUp);
-        const Vector3 tilt = b.w - b.up * Vector3::Dot(b.w, b.up);
-        b.w += (error * a.levelStrength - tilt * a.levelDamping) * dt;
+        b.w += aids_.LevellingSpin(b.up, worldUp, b.w, dt);
         return;
     }
-    if (anyGround && a.yawDamping > 0.0f && forwardSpeed_ > kYawDampingMinSpeed &&
+    if (anyGround && a.yawDamping > 0.0f && forwardSpeed_ > DriverAids::kYawDampingMinSpeed &&
         beta * growth > 0.0f) {
         // The tail stepping out: the yaw that swings the heading away from where the car goes
-        // is damped, harder the further the slide has gone. A slide that holds its angle is
-        // left alone, so a driver can hold it, and one that closes is left to close.
-        const float depth = 1.0f + std::max(0.0f, std::fabs(beta) * Rad2Deg - kYawDampingFreeSlip) /
-                                       kYawDampingFreeSlip;
-        b.w += b.up * (growth * (1.0f - std::exp(-a.yawDamping * depth * dt)));
+        // is damped, harder the further the slide has gone.
+        b.w += b.up * aids_.YawCorrection(beta, growth, dt);
     }
 }
 

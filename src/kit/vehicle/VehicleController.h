@@ -6,8 +6,13 @@
 #include "engine/object/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Event.h"
+#include "kit/vehicle/Brakes.h"
 #include "kit/vehicle/CarData.h"
+#include "kit/vehicle/Differential.h"
+#include "kit/vehicle/DriverAids.h"
 #include "kit/vehicle/Drivetrain.h"
+#include "kit/vehicle/Steering.h"
+#include "kit/vehicle/Suspension.h"
 #include "kit/vehicle/TyreModel.h"
 #include "kit/vehicle/VehicleInput.h"
 #include "kit/vehicle/VehicleSetup.h"
@@ -62,9 +67,12 @@ struct WheelSetup {
 ///
 /// The chassis is the `Rigidbody` on the same object (its mass, colliders and centre of mass
 /// are the car's; 1,200-1,500 kg suits the default setup). Every physics step the controller
-/// casts one ray per wheel from inside the body and runs its wheel loop in sub-steps of at most
-/// `setup.subStep` seconds before the world steps: suspension, engine and gearbox, brakes,
-/// tyres (as clamped impulses that never overshoot), then the assists. The body never sleeps.
+/// steers (`Steering`), casts one ray per wheel from inside the body and runs its wheel loop in
+/// sub-steps of at most `setup.subStep` seconds before the world steps, each a list of its
+/// parts' steps: the springs (`Suspension`), gravity and air drag, the drive (`Drivetrain`: an
+/// `Engine` and a `Gearbox`, through a `Differential` on a driven axle), the `Brakes` and the
+/// tyres (`TyreModel`, as clamped impulses that never overshoot), traction control; then the
+/// other `DriverAids`. The body never sleeps.
 ///
 /// The wheel loop owns the body's velocity during its step: it integrates gravity itself (and
 /// hands the world a velocity that the world's own gravity brings back to the loop's result),
@@ -132,7 +140,9 @@ public:
     /// Angle between the body's heading and where it is going, degrees (positive: sliding to
     /// the right of the heading); 0 below 1 m/s.
     float slipAngle() const;
-    /// Steering angle at the centre of the front axle, degrees (positive to the right).
+    /// Steering angle the rack asks for at the centre of the front axle, degrees (positive to
+    /// the right); the wheels turn back from it by the steering's give under side force (see
+    /// `SteeringSetup::compliance`), as a car's steering wheel reads more than its wheels do.
     float steerAngle() const { return steerAngle_; }
     /// Number of wheels that resolved when the car started.
     int wheelCount() const;
@@ -180,7 +190,14 @@ private:
     void UpdatePedals(float dt);
     void UpdateSteering(float dt, const Body& body);
     void SenseGround(const Body& body, float dt);
+    /// One sub-step of the wheel loop: the parts' steps in turn.
     void SubStep(Body& body, float h);
+    void StepSuspension(Body& body, float h);
+    void StepAir(Body& body, float h) const;
+    void StepDrive(float h);
+    void StepBrakesAndTyres(Body& body, float h);
+    void StepTractionControl(const Body& body, float h);
+    void PredictTravel(const Body& body, float h);
     void SolveTyre(Body& body, Wheel& wheel);
     void ApplyStepAssists(Body& body, float dt);
     void RecoverIfLost(engine::Rigidbody& body);
@@ -189,7 +206,13 @@ private:
 
     engine::Ref<engine::Rigidbody> body_;
     std::vector<Wheel> wheels_;
+    // The parts the wheel loop steps: each wheel's spring, the drive, the differential of a
+    // driven axle, the brakes and the assisted preset's aids (each wheel has its tyre).
+    Suspension suspension_;
     Drivetrain drivetrain_;
+    Differential differential_;
+    Brakes brakes_;
+    DriverAids aids_;
     VehicleInput input_;
     HandlingPreset preset_ = HandlingPreset::Assisted;
     WheelFitment front_;

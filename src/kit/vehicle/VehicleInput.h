@@ -8,7 +8,8 @@ namespace kit::vehicle {
 struct VehicleInput {
     /// Accelerator, 0..1. In reverse it brakes.
     float throttle = 0.0f;
-    /// Brake pedal, 0..1. Held at standstill it selects reverse, and then drives backwards.
+    /// Brake pedal, 0..1. Held at standstill without the handbrake it selects reverse, and then
+    /// drives backwards.
     float brake = 0.0f;
     /// Steering, -1 (full left) .. 1 (full right).
     float steer = 0.0f;

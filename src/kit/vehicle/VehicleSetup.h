@@ -60,7 +60,7 @@ struct BrakeSetup {
 struct SteeringSetup {
     /// Lock of the steered wheels at standstill, degrees.
     float maxAngle = 30.0f;
-    /// Seconds from centre to full lock.
+    /// Seconds from centre to the lock of the moment (see `highSpeedLockFactor`).
     float lockTime = 0.2f;
     /// Lock shrinks linearly with speed to this share of `maxAngle` at `lockSpeed` (m/s) and
     /// stays there above it.
@@ -68,6 +68,10 @@ struct SteeringSetup {
     float lockSpeed = 50.0f;
     /// 1 = full Ackermann geometry (the inner wheel turns more), 0 = parallel steering.
     float ackermann = 1.0f;
+    /// The steering's give, degrees at the wheels per unit of the front tyres' side force over
+    /// the front axle's weight: the force turns the wheels back toward where they roll, which
+    /// is most of a road car's understeer and damps its answer to a quick turn of the wheel.
+    float compliance = 0.0f;
 };
 
 struct AeroSetup {

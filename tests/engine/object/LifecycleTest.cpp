@@ -167,6 +167,25 @@ TEST_F(LifecycleTest, ComponentAndItsObjectDestroyedInOneFrameDieOnce) {
     EXPECT_TRUE(engine.AllObjects().empty());
 }
 
+// A handle's token is made with the object's first handle: one taken while the target lives
+// reads as null once it is destroyed, and one first taken (from a destroy hook) to a component
+// already destroyed in the same pass reads as null at once.
+TEST_F(LifecycleTest, HandlesTakenAtAnyTimeReadAsNullOnceTheTargetIsDestroyed) {
+    GameObject* object = Make("A");
+    Probe* first = Add(object, "First");
+    bool firstSeenLive = true;
+    Add(object, "Second", [&firstSeenLive, first](Probe& p) {
+        p.onDestroy = [&firstSeenLive, first](Probe&) {
+            firstSeenLive = Ref<Probe>(first).Get() != nullptr;
+        };
+    });
+    const Ref<GameObject> objectRef(object);
+    engine.Destroy(object);
+    RunFrames(1);
+    EXPECT_EQ(objectRef.Get(), nullptr);
+    EXPECT_FALSE(firstSeenLive);
+}
+
 TEST_F(LifecycleTest, DestroyHookMayDestroyMore) {
     GameObject* other = Make("Other");
     Add(other, "Other");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,6 +147,7 @@ struct FilterCase {
     std::string name;
     bool ignoreLayers;
     bool ignorePair;
+    std::uint32_t bodyExcludes; // the falling body's own excluded layers
     bool lands;
 };
 
@@ -156,7 +158,7 @@ TEST_P(CollisionFilterTest, LayerMatrixAndIgnoredPairsLetABodyFallThrough) {
     ground->SetLayer(9);
     GameObject* box = Box("Box", {0.0f, 2.0f, 0.0f});
     box->SetLayer(8);
-    Body(box);
+    Body(box)->SetExcludeLayers(GetParam().bodyExcludes);
     Probe(box);
     physics().IgnoreLayerCollision(8, 9, GetParam().ignoreLayers);
     physics().IgnoreCollision(*box->GetComponent<Collider>(), *ground->GetComponent<Collider>(),
@@ -168,9 +170,12 @@ TEST_P(CollisionFilterTest, LayerMatrixAndIgnoredPairsLetABodyFallThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, CollisionFilterTest,
-                         ::testing::Values(FilterCase{"None", false, false, true},
-                                           FilterCase{"Layers", true, false, false},
-                                           FilterCase{"Pair", false, true, false}),
+                         ::testing::Values(FilterCase{"None", false, false, 0u, true},
+                                           FilterCase{"Layers", true, false, 0u, false},
+                                           FilterCase{"Pair", false, true, 0u, false},
+                                           FilterCase{"BodyExcludes", false, false, 1u << 9, false},
+                                           FilterCase{"BodyExcludesAnother", false, false, 1u << 10,
+                                                      true}),
                          [](const auto& test) { return test.param.name; });
 
 TEST_F(PhysicsTest, ChangingLayersLaterTakesEffectAtTheNextStep) {
@@ -182,6 +187,27 @@ TEST_F(PhysicsTest, ChangingLayersLaterTakesEffectAtTheNextStep) {
     ground->SetLayer(8);
     Frames(30);
     EXPECT_LT(box->transform().position().y, 0.0f);
+}
+
+// A body resting on a floor of layer 9 that it comes to exclude drops through it (at the next
+// step, though it rested there) onto the ground of another layer below; rays still see the
+// floor. Excluding nothing again, it lands on the floor as before.
+TEST_F(PhysicsTest, ABodysExcludedLayersTakeEffectAtTheNextStepBothWays) {
+    Ground()->transform().SetPosition({0.0f, -5.5f, 0.0f});
+    GameObject* floor = Ground();
+    floor->SetLayer(9);
+    GameObject* box = Box("Box", {0.0f, 0.5f, 0.0f});
+    Rigidbody* body = Body(box);
+    Frames(30);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);
+    body->SetExcludeLayers(1u << 9);
+    Frames(90);
+    EXPECT_NEAR(box->transform().position().y, -4.5f, 0.05f);
+    EXPECT_TRUE(physics().Raycast({0.0f, 3.0f, 0.0f}, Vector3::Down, 10.0f, 1u << 9));
+    body->SetExcludeLayers(0u);
+    body->SetPosition({0.0f, 2.0f, 0.0f});
+    Frames(90);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, FailingCallbackIsLoggedAndTheOtherSideStillHearsIt) {

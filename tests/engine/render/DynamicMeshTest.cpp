@@ -2,59 +2,111 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace engine {
 namespace {
 
 using Range = DynamicMesh::Range;
 
-void ExpectRange(Range range, int first, int count) {
-    EXPECT_EQ(range.first, first);
-    EXPECT_EQ(range.count, count);
+DynamicMesh::Quad QuadAt(float x, int follows = -1) {
+    return {.firstLeft = {x, 0.0f, 0.1f},
+            .firstRight = {x, 0.0f, -0.1f},
+            .lastLeft = {x + 0.5f, 0.0f, 0.1f},
+            .lastRight = {x + 0.5f, 0.0f, -0.1f},
+            .firstColour = {0, 0, 0, 100},
+            .lastColour = {0, 0, 0, 200},
+            .follows = follows};
 }
 
-// The mesh is used as plain data here: readers only compare revisions and ask for ranges.
+// The mesh is used as plain data here: readers only compare revisions and ask for changes.
 class DynamicMeshTest : public ::testing::Test {
 protected:
-    DynamicMeshTest() { mesh.Allocate(100, 60); }
+    DynamicMeshTest() { mesh.Allocate(100); }
     DynamicMesh mesh;
 };
 
-TEST_F(DynamicMeshTest, AReaderFromBeforeTheArraysTakesThemWhole) {
-    EXPECT_EQ(mesh.positions().size(), 100u);
-    EXPECT_EQ(mesh.indices().size(), 60u);
-    ExpectRange(mesh.VerticesChangedSince(0), 0, 100);
-    ExpectRange(mesh.IndicesChangedSince(0), 0, 60);
+TEST_F(DynamicMeshTest, AQuadIsFourVerticesAndTwoTrianglesFromItsFirstEdgeToItsLast) {
+    EXPECT_EQ(mesh.positions().size(), 400u);
+    EXPECT_EQ(mesh.indices().size(), 600u);
+    EXPECT_FALSE(mesh.HasQuad(7));
+    mesh.SetQuad(7, QuadAt(2.0f, 6));
+    mesh.SetQuad(100, QuadAt(9.0f)); // outside: nothing
+    EXPECT_TRUE(mesh.HasQuad(7));
+    EXPECT_FALSE(mesh.HasQuad(100));
+    EXPECT_EQ(mesh.positions()[30], (Vector3{2.5f, 0.0f, 0.1f}));
+    EXPECT_EQ(mesh.colors()[29].a, 100);
+    EXPECT_EQ(mesh.colors()[31].a, 200);
+    EXPECT_EQ(mesh.uvs()[29], (Vector2{1.0f, 0.0f}));
+    const std::vector<std::uint32_t> triangles(mesh.indices().begin() + 42,
+                                               mesh.indices().begin() + 48);
+    EXPECT_EQ(triangles, (std::vector<std::uint32_t>{28, 30, 29, 30, 31, 29}));
+    EXPECT_EQ(mesh.follows()[7], 6);
 }
 
-TEST_F(DynamicMeshTest, ChangesUniteAcrossRevisionsAndStayWithinTheArrays) {
+// What a reader that uploaded at the allocation is given after the quads written in each frame.
+struct ChangeCase {
+    const char* what;
+    std::vector<std::vector<Range>> frames;
+    Range head;
+    Range tail;
+};
+
+class DynamicMeshChanges : public DynamicMeshTest,
+                           public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(DynamicMeshChanges, SinceTheUpload) {
+    const ChangeCase& c = GetParam();
     const std::uint64_t uploaded = mesh.revision();
-    mesh.MarkChanged({8, 4}, {12, 6});
-    mesh.Publish();
-    mesh.MarkChanged({20, 4}, {30, 6});
-    mesh.MarkChanged({96, 10}, {}); // runs past the end
-    mesh.Publish();
-    ExpectRange(mesh.VerticesChangedSince(uploaded), 8, 92);
-    ExpectRange(mesh.IndicesChangedSince(uploaded), 12, 24);
-    ExpectRange(mesh.VerticesChangedSince(mesh.revision() - 1), 20, 80);
-    ExpectRange(mesh.VerticesChangedSince(mesh.revision()), 0, 0);
+    for (const std::vector<Range>& frame : c.frames) {
+        for (const Range& quads : frame) {
+            for (int q = quads.first; q < quads.end(); ++q) {
+                mesh.SetQuad(q, QuadAt(static_cast<float>(q)));
+            }
+        }
+        mesh.Publish();
+    }
+    const DynamicMesh::Changes changed = mesh.QuadsChangedSince(uploaded);
+    EXPECT_EQ(changed.spans[0], c.head);
+    EXPECT_EQ(changed.spans[1], c.tail);
+    EXPECT_TRUE(mesh.QuadsChangedSince(mesh.revision()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DynamicMeshChanges,
+    ::testing::Values(
+        ChangeCase{"one frame", {{{10, 4}}}, {10, 4}, {}},
+        ChangeCase{"following frames join", {{{10, 4}}, {{14, 4}}, {{18, 1}}}, {10, 9}, {}},
+        ChangeCase{"a wrap within a frame", {{{97, 3}, {0, 2}}}, {0, 2}, {97, 3}},
+        ChangeCase{"a wrap across frames", {{{96, 4}}, {{0, 3}}, {{3, 2}}}, {0, 5}, {96, 4}},
+        ChangeCase{"overlaps join", {{{20, 5}, {22, 6}}}, {20, 8}, {}},
+        ChangeCase{
+            "three apart: the nearest two join", {{{0, 2}, {50, 2}, {60, 2}}}, {0, 2}, {50, 12}},
+        ChangeCase{"no writes", {{}}, {}, {}}),
+    [](const auto& param) {
+        std::string name = param.param.what;
+        std::erase_if(name, [](char ch) { return ch == ' ' || ch == ':'; });
+        return name;
+    });
 
 TEST_F(DynamicMeshTest, PublishingNothingMakesNoRevision) {
     const std::uint64_t before = mesh.revision();
     mesh.Publish();
-    mesh.MarkChanged({-5, 3}, {60, 4}); // wholly outside
+    mesh.SetQuad(-1, QuadAt(0.0f)); // outside
     mesh.Publish();
     EXPECT_EQ(mesh.revision(), before);
 }
 
-TEST_F(DynamicMeshTest, AReaderFartherBehindThanTheHistoryTakesEverything) {
+TEST_F(DynamicMeshTest, AReaderBehindTheHistoryOrTheArraysTakesEverything) {
+    const DynamicMesh::Changes all = mesh.QuadsChangedSince(0);
+    EXPECT_EQ(all.spans[0], (Range{0, 100}));
     const std::uint64_t uploaded = mesh.revision();
     for (int i = 0; i < 20; ++i) {
-        mesh.MarkChanged({i, 1}, {});
+        mesh.SetQuad(i, QuadAt(0.0f));
         mesh.Publish();
     }
-    ExpectRange(mesh.VerticesChangedSince(uploaded), 0, 100);
-    ExpectRange(mesh.VerticesChangedSince(mesh.revision() - 2), 18, 2);
+    EXPECT_EQ(mesh.QuadsChangedSince(uploaded).spans[0], (Range{0, 100}));
+    EXPECT_EQ(mesh.QuadsChangedSince(mesh.revision() - 2).spans[0], (Range{18, 2}));
 }
 
 } // namespace

@@ -87,6 +87,48 @@ TEST(MeshRegistryTest, MalformedGeometryIsRefusedAndTheNameKeepsWhatItHad) {
     }
 }
 
+TEST(MeshRegistryTest, AMeshGivenAsARecipeIsBuiltAtItsFirstLookUpOnlyAndCheckedThen) {
+    Engine engine({.echoLog = false});
+    MeshRegistry& meshes = engine.meshes();
+    int built = 0;
+    ASSERT_TRUE(meshes.Register("Road", Triangle()));
+    const auto revision = meshes.Find("Road")->revision;
+    ASSERT_TRUE(meshes.Register("Road", [&built] {
+        ++built;
+        MeshGeometry wider = Triangle();
+        wider.positions[2].x = 4.0f;
+        return wider;
+    }));
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(meshes.size(), 1);
+    for (int look = 0; look < 2; ++look) {
+        const MeshRegistry::Entry* entry = meshes.Find("Road");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->geometry.positions[2].x, 4.0f);
+        EXPECT_NE(entry->revision, revision);
+    }
+    EXPECT_EQ(built, 1);
+
+    // Geometry given at once replaces a recipe never built; a recipe that builds malformed
+    // geometry is refused when looked up, and the name then has none.
+    ASSERT_TRUE(meshes.Register("Verge", [&built] {
+        ++built;
+        return Triangle();
+    }));
+    ASSERT_TRUE(meshes.Register("Verge", Triangle()));
+    ASSERT_NE(meshes.Find("Verge"), nullptr);
+    EXPECT_EQ(built, 1);
+    ASSERT_TRUE(meshes.Register("Broken", [] {
+        MeshGeometry broken = Triangle();
+        broken.indices[2] = 3;
+        return broken;
+    }));
+    EXPECT_EQ(meshes.Find("Broken"), nullptr);
+    EXPECT_TRUE(engine.log().Contains("\"Broken\" refused: index 3 is past", LogLevel::Error));
+    EXPECT_EQ(meshes.Find("Broken"), nullptr);
+    EXPECT_FALSE(meshes.Register("", [] { return Triangle(); }));
+}
+
 TEST(MeshRegistryTest, LoadingASceneDropsTheOldScenesMeshesBeforeTheNewOneRegistersItsOwn) {
     Engine engine({.echoLog = false});
     engine.scenes().Register(0, "Pass", [](Engine& e) { e.meshes().Register("Pass", Triangle()); });

@@ -100,6 +100,9 @@ TEST_F(SkidmarksTest, AStripDrawsQuadsBetweenItsSectionsWithTheFirstFlat) {
     const std::vector<std::uint32_t> quad(mesh.indices().begin() + 12, mesh.indices().begin() + 18);
     EXPECT_EQ(quad, (std::vector<std::uint32_t>{8, 10, 9, 10, 11, 9}));
     EXPECT_EQ(marks.quadCount(), 2);
+    // Quad 2 continues quad 1; quad 1, the flat first, continues nothing.
+    EXPECT_EQ(mesh.follows()[2], 1);
+    EXPECT_EQ(mesh.follows()[1], -1);
     // Section 0 starts a strip: its slot draws nothing.
     EXPECT_EQ(mesh.indices()[0], 0u);
     EXPECT_EQ(mesh.indices()[5], 0u);

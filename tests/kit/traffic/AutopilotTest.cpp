@@ -159,6 +159,30 @@ TEST(AutopilotTest, StopsBehindAStoppedCarAndAtADeadEnd) {
     }
 }
 
+// A traffic car that came in across its nose where lanes meet, nearer than the standstill gap,
+// and stays there (waiting, perhaps, for this car to move): after a while the car backs off.
+TEST(AutopilotTest, BacksOffACarStoppedTooCloseAheadAfterAWhile) {
+    Drive drive(OneLane(Straight(1000.0f)), 10.0f, 1);
+    int lowestGear = 1;
+    float firstReverse = -1.0f;
+    for (float t = 0.0f; t < 12.0f; t += drive.range.frame()) {
+        if (!drive.traffic->model().cars().empty()) {
+            ModelCar& other = drive.traffic->model().cars()[0];
+            other.lane = 0;
+            other.s = 10.0f + 4.5f + 1.0f; // a metre from the bumper
+            other.v = 0.0f;
+            other.stopped = true;
+        }
+        drive.range.engine().RunFrame();
+        lowestGear = std::min(lowestGear, drive.car.controller->gear());
+        if (firstReverse < 0.0f && lowestGear < 1) {
+            firstReverse = t;
+        }
+    }
+    EXPECT_LT(lowestGear, 1) << "it never backed off";
+    EXPECT_GE(firstReverse, drive.autopilot->settings.waitSeconds - 0.5f);
+}
+
 // While it drives, the on-screen controls (a held brake and left button) have no say; switched
 // off, it hands the car back to them.
 TEST(AutopilotTest, OverridesTheControlsAndHandsThemBack) {

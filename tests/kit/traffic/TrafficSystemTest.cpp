@@ -105,9 +105,12 @@ struct Scene {
             3);
     }
 
-    // Flat ground under the test roads, for cars that fall.
+    // Flat ground under the test roads, for cars that fall: a surface cars drive on, which
+    // driving traffic leaves alone and knocked traffic lands on.
     void LayGround() {
-        auto* floor = engine.CreateObject("Ground")->AddComponent<engine::BoxCollider>();
+        GameObject* ground = engine.CreateObject("Ground");
+        ground->SetLayer(kit::layer::kRoad);
+        auto* floor = ground->AddComponent<engine::BoxCollider>();
         floor->SetSize({400.0f, 1.0f, 4000.0f});
         floor->SetCenter({0.0f, -0.5f, 1500.0f});
     }
@@ -376,8 +379,8 @@ TEST(TrafficSystemTest, EmergencyBrakingForACutInStopsShortOfThePlayer) {
     scene.engine.RunFrame(); // the pool fills in the first frame
     ASSERT_EQ(traffic.poolSize(), 1);
     const ModelCar& car = traffic.model().cars()[0];
-    // Side by side with it in the next lane's place, until it drives at its lane's speed.
-    for (int frame = 0; frame < 60 * 40 && !(traffic.onRoad(0) && car.v > 64.0f / 3.6f); ++frame) {
+    // Side by side with it in the next lane's place, until it is a body at its lane's speed.
+    for (int frame = 0; frame < 60 * 40 && !(traffic.rigid(0) && car.v > 64.0f / 3.6f); ++frame) {
         if (traffic.onRoad(0)) {
             scene.player->transform().SetPosition(
                 traffic.network().lane(lane).spline.Position(car.s) + Vector3{4.0f, 0.0f, 0.0f});

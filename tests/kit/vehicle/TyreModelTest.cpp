@@ -71,6 +71,33 @@ TEST(TyreModel, CombinedSlipStaysInsideTheFrictionEllipse) {
     EXPECT_LT(previousLateral, 0.2f * s.lateralGrip * kLoad);
 }
 
+// Past the peak a sliding patch pushes against its sliding velocity (slip ratio, tangent of the
+// slip angle), so a drifting wheel that spins a little keeps most of the side grip its slide
+// angle leaves it; at the peak the force still follows the slips measured against their peaks.
+TEST(TyreModel, ASlidingPatchPushesAgainstItsSlide) {
+    const TyreModel tyre = Tyre();
+    const TyreSetup& s = tyre.setup();
+    const float drift = 30.0f * 3.14159265f / 180.0f;
+    // Each direction's share of its own curve's force at the combined slip.
+    const auto direction = [&](const TyreForce& f, float combined) {
+        return std::atan2(f.longitudinal / (s.longitudinalGrip * tyre.LongitudinalCurve(combined)),
+                          f.lateral / (s.lateralGrip * tyre.LateralCurve(combined)));
+    };
+    for (const float ratio : {0.1f, 0.2f, 0.4f}) {
+        const float combined = std::hypot(ratio / s.peakSlipRatio, drift / s.peakSlipAngle);
+        EXPECT_NEAR(direction(tyre.Evaluate(ratio, drift, kLoad), combined),
+                    std::atan2(ratio, std::tan(drift)), 1e-3f)
+            << ratio;
+    }
+    const float sideAlone = tyre.Evaluate(0.0f, drift, kLoad).lateral;
+    EXPECT_GT(tyre.Evaluate(0.2f, drift, kLoad).lateral, 0.9f * sideAlone);
+
+    const float half = 0.5f;
+    const TyreForce atPeak =
+        tyre.Evaluate(half * s.peakSlipRatio, std::sqrt(0.75f) * s.peakSlipAngle, kLoad);
+    EXPECT_NEAR(direction(atPeak, 1.0f), std::atan2(half, std::sqrt(0.75f)), 1e-3f);
+}
+
 TEST(TyreModel, GripPerNewtonFallsWithLoad) {
     const TyreModel tyre = Tyre();
     const float ratio = tyre.setup().peakSlipRatio;

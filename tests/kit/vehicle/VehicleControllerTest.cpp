@@ -216,11 +216,20 @@ TEST(CarPreset, MapsTheSavedPhysicsPresetId) {
     }
 }
 
-TEST(CarPedals, BrakeHeldAtStandstillReversesAndThrottleGoesBackToFirst) {
+TEST(CarPedals, BrakeHeldAtStandstillReversesUnlessParkedAndThrottleGoesBackToFirst) {
     Range range;
     range.AddGround();
     Car car = range.AddCar(At(Vector3::Zero));
     range.Run(car, 0.5f);
+    // Brake and handbrake held together: parked, not asking for reverse.
+    range.Run(car, 2.0f, [](float, VehicleInput& in) {
+        in = {};
+        in.brake = 1.0f;
+        in.handbrake = true;
+        return true;
+    });
+    EXPECT_EQ(car.controller->gear(), 1);
+    EXPECT_NEAR(car.controller->forwardSpeed(), 0.0f, 0.05f);
     range.Run(car, 3.0f, [](float, VehicleInput& in) {
         in = {};
         in.brake = 1.0f;

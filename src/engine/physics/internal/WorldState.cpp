@@ -143,13 +143,21 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving object's bounds in the tree reach half its size further the way it goes, so it
+    // is re-inserted (and paired afresh) every few steps rather than at every one.
+    broadphase->setVelocityPrediction(0.5f);
+    return broadphase;
+}
+
 } // namespace
 
 WorldState::WorldState(Engine& engine)
     : engine_(engine),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>(*this)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -192,9 +200,22 @@ WorldState::~WorldState() {
 // ---------------------------------------------------------------------------------------------
 // Filtering
 
+namespace {
+
+// Whether the body keeps its colliders away from `layer`.
+bool Excludes(const BodySlot* body, int layer) {
+    return body != nullptr &&
+           ((body->rigidbody->excludeLayers() >> static_cast<unsigned>(layer)) & 1u) != 0u;
+}
+
+} // namespace
+
 bool WorldState::MayInteract(const ColliderSlot& a, const ColliderSlot& b) const {
     const auto layerA = static_cast<std::size_t>(a.layer);
     if (((layerMasks[layerA] >> static_cast<unsigned>(b.layer)) & 1u) == 0u) {
+        return false;
+    }
+    if (Excludes(a.body, b.layer) || Excludes(b.body, a.layer)) {
         return false;
     }
     if (!ignoredPairs.empty()) {
@@ -223,7 +244,15 @@ bool WorldState::PairAllowed(const ObjectTag& a, const ObjectTag& b) const {
     if (!trigger && !dynamic(a.body) && !dynamic(b.body)) {
         return false;
     }
-    if (a.collider != nullptr && b.collider != nullptr && !MayInteract(*a.collider, *b.collider)) {
+    if (a.collider != nullptr && b.collider != nullptr) {
+        return MayInteract(*a.collider, *b.collider);
+    }
+    // A body's compound against one collider: a layer the body excludes spares the pair
+    // before any of its children is looked at (pairs of children are filtered one by one).
+    if (a.collider == nullptr && b.collider != nullptr && Excludes(a.body, b.collider->layer)) {
+        return false;
+    }
+    if (b.collider == nullptr && a.collider != nullptr && Excludes(b.body, a.collider->layer)) {
         return false;
     }
     return true;
@@ -914,6 +943,19 @@ void WorldState::BodyShapeChanged(Rigidbody& rigidbody) {
     if (BodySlot* slot = rigidbody.slot_) {
         slot->structureDirty = true;
         RebuildDirtyBodies();
+    }
+}
+
+void WorldState::BodyFilterChanged(Rigidbody& rigidbody) {
+    BodySlot* slot = rigidbody.slot_;
+    if (slot == nullptr) {
+        return;
+    }
+    // Pairs the broad phase made under the old rules stay until their objects re-enter it.
+    ReaddBody(*slot);
+    for (ColliderSlot* trigger : slot->triggers) {
+        RemoveOwnObject(*trigger);
+        AddOwnObject(*trigger);
     }
 }
 

@@ -185,7 +185,8 @@ public:
     void BodyKinematicChanged(Rigidbody& body);
     void BodyMassChanged(Rigidbody& body);
     void BodyConstraintsChanged(Rigidbody& body);
-    void BodyShapeChanged(Rigidbody& body); // centre of mass set or reset
+    void BodyShapeChanged(Rigidbody& body);  // centre of mass set or reset
+    void BodyFilterChanged(Rigidbody& body); // the layers it excludes
     /// The layer matrix or the ignored pairs changed: every object is paired afresh.
     void FilterChanged();
     void AddJoint(ConfigurableJoint& joint);
