@@ -66,6 +66,28 @@ bool MeshBuffers::Build(const MeshLibrary& library, std::string* error) {
     sky.indices = {0, 1, 2};
     sky.subMeshes = {{0, 3}};
     sky_ = Upload(sky);
+    // A grid over the screen, in the screen's proportions, for the sky worked out at its
+    // corners.
+    constexpr int kColumns = 32;
+    constexpr int kRows = 18;
+    MeshData grid;
+    for (int row = 0; row <= kRows; ++row) {
+        for (int column = 0; column <= kColumns; ++column) {
+            grid.vertices.push_back({{-1.0f + 2.0f * static_cast<float>(column) / kColumns,
+                                      -1.0f + 2.0f * static_cast<float>(row) / kRows, 0.0f},
+                                     {0.0f, 0.0f, -1.0f}});
+        }
+    }
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        for (std::uint32_t column = 0; column < kColumns; ++column) {
+            const std::uint32_t corner = row * (kColumns + 1) + column;
+            const std::uint32_t above = corner + kColumns + 1;
+            grid.indices.insert(grid.indices.end(),
+                                {corner, corner + 1, above + 1, corner, above + 1, above});
+        }
+    }
+    grid.subMeshes = {{0, static_cast<std::uint32_t>(grid.indices.size())}};
+    skyGrid_ = Upload(grid);
     Sync(library);
     if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
         if (error != nullptr) {
@@ -104,6 +126,7 @@ void MeshBuffers::Release() {
     }
     meshes_.clear();
     Free(sky_);
+    Free(skyGrid_);
     bound_ = 0;
 }
 
@@ -129,6 +152,11 @@ MeshBuffers::Range MeshBuffers::Bind(int mesh, int subMesh) {
 MeshBuffers::Range MeshBuffers::BindSky() {
     BindArray(sky_.vertexArray);
     return sky_.subMeshes.empty() ? Range{} : sky_.subMeshes.front();
+}
+
+MeshBuffers::Range MeshBuffers::BindSkyGrid() {
+    BindArray(skyGrid_.vertexArray);
+    return skyGrid_.subMeshes.empty() ? Range{} : skyGrid_.subMeshes.front();
 }
 
 void MeshBuffers::Unbind() {

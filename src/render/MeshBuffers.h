@@ -11,8 +11,8 @@
 
 namespace render {
 
-/// The GL copies of the mesh library (and the sky's full-screen triangle): one vertex array
-/// with its vertex and index buffers per mesh, uploaded when the library first holds it.
+/// The GL copies of the mesh library (and the sky's full-screen triangle and grid): one vertex
+/// array with its vertex and index buffers per mesh, uploaded when the library first holds it.
 /// Internal to the render layer; needs the renderer's GL context current.
 ///
 /// Vertex layout: attribute 0 the position, attribute 1 the normal, attribute 2 the tint (three
@@ -25,7 +25,8 @@ public:
         std::size_t indexOffset = 0;
     };
 
-    /// Uploads the sky triangle and what `library` holds; false with a reason on a GL error.
+    /// Uploads the sky's triangle and grid and what `library` holds; false with a reason on a GL
+    /// error.
     bool Build(const MeshLibrary& library, std::string* error);
     /// Uploads the meshes the library gained or rebuilt since the last call; true when one of
     /// those it held already was rebuilt.
@@ -36,6 +37,8 @@ public:
     /// sub-meshes: an empty range for an id or sub-mesh that does not exist.
     Range Bind(int mesh, int subMesh);
     Range BindSky();
+    /// The screen as a grid of 32 x 18 cells (for a sky worked out at their corners).
+    Range BindSkyGrid();
     /// Forgets which mesh is bound (call when something else may have bound a vertex array).
     void Unbind();
 
@@ -54,6 +57,7 @@ private:
 
     std::vector<GpuMesh> meshes_;
     GpuMesh sky_;
+    GpuMesh skyGrid_;
     GLuint bound_ = 0;
 };
 

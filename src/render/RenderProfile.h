@@ -27,6 +27,10 @@ struct RenderProfile {
     /// Beyond this distance (world units) a model with a lighter build (a traffic car's body)
     /// is drawn in it.
     float lighterModelDistance = 0.0f;
+    /// The light is worked out at each vertex and blended across the triangles, instead of at
+    /// each pixel: a software rasteriser then spends on a pixel little more than its depth test.
+    /// Highlights on large flat faces soften; such a level draws no shadows and no patterns.
+    bool vertexLighting = false;
 
     /// The profile of quality level `level`; levels below 0 get level 0's, above 3 level 3's.
     static RenderProfile ForLevel(int level);

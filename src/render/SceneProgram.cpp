@@ -23,13 +23,20 @@ vec3 SkyRadiance(vec3 d) {
                       : mix(uSkyHorizon, uSkyGround, sqrt(min(-d.y * 4.0, 1.0)));
 }
 
-// The glow round the sun and its disc.
-vec3 SunGlow(vec3 d) {
-    float s = max(dot(d, uSunToward), 0.0);
+// The glow round the sun and its disc, for `s` the cosine of the angle to the sun.
+float SunHalo(float s) {
     float s2 = s * s;
     float s4 = s2 * s2;
-    float glow = 0.10 * s4 * s4 + 0.25 * pow(s, 180.0);
-    return uSunColor * (glow + 24.0 * smoothstep(0.99955, 0.99975, s));
+    return 0.10 * s4 * s4 + 0.25 * pow(s, 180.0);
+}
+
+float SunDisc(float s) {
+    return 24.0 * smoothstep(0.99955, 0.99975, s);
+}
+
+vec3 SunGlow(vec3 d) {
+    float s = max(dot(d, uSunToward), 0.0);
+    return uSunColor * (SunHalo(s) + SunDisc(s));
 }
 
 // Linear light to display: unchanged up to the knee, so that a colour lit at full strength
@@ -48,10 +55,12 @@ vec3 Display(vec3 linear) {
 )glsl";
 
 // Built with SHADOW_TAPS (0 none, 1 one comparison, 2 soft, 4 softer), SKY_REFLECTIONS (metal and
-// lacquer mirror the sky, else a flat ambient) and LACQUER (the coat's own sharp highlight)
+// lacquer mirror the sky, else a flat ambient), LACQUER (the coat's own sharp highlight) and
+// PER_VERTEX (the whole light worked out at the vertices, the fragments only interpolate it)
 // defined by the quality level, PATTERN (0 none, 1 rock strata, 2 snow's glints) by the
 // material, and MORE_LIGHTS (0 the sun alone, 1 the directional lights, 2 every light) by the
-// frame's lights.
+// frame's lights. The light itself (`kSurfaceLight`) is one piece of code that either stage
+// runs.
 constexpr const char* kSurfaceVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -68,19 +77,23 @@ uniform vec2 uShadowParams;
 out vec3 vShadow;
 #endif
 
+#if PER_VERTEX
+out vec4 vColor;
+#else
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec3 vTint;
 out float vHaze;
+#endif
 #if PATTERN == 1
 out float vStrata;
 #endif
+)glsl";
 
+constexpr const char* kSurfaceVertexMain = R"glsl(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vTint = aTint;
+    vec3 normal = uNormalMatrix * aNormal;
 #if PATTERN == 1
     // The layers' height, bent gently across the mountain so that they do not run level like
     // ruled lines; the bend changes slowly, so per vertex is enough.
@@ -91,11 +104,18 @@ void main() {
     // vertex, as it changes slowly over a surface and a software rasteriser pays per fragment.
     float haze = clamp((length(uCameraPosition - world.xyz) - uHaze.x) /
                        max(uHaze.y - uHaze.x, 1.0), 0.0, 1.0);
+#if PER_VERTEX
+    vColor = Shade(world.xyz, normal, aTint, haze * haze, 0.0);
+#else
+    vWorldPosition = world.xyz;
+    vNormal = normal;
+    vTint = aTint;
     vHaze = haze * haze;
+#endif
 #if SHADOW_TAPS > 0
     // The shadow lookup from a point pushed out along the normal, which keeps surfaces from
     // shadowing themselves where the map's texels are coarse.
-    vec3 pushed = world.xyz + normalize(vNormal) * uShadowParams.y;
+    vec3 pushed = world.xyz + normalize(normal) * uShadowParams.y;
     vShadow = (uShadowMatrix * vec4(pushed, 1.0)).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProjection * world;
@@ -105,22 +125,14 @@ void main() {
 // The lights arrive directional ones first, the sun (when there is one) at index 0, so that
 // the cheap ones run in a loop of their own: a software rasteriser runs both sides of every
 // branch, so a point light's fall-off in a shared loop would be paid by every sun and fill.
-constexpr const char* kSurfaceFragment = R"glsl(
+// The stage that includes it declares uCameraPosition (and the shadow's vShadow).
+constexpr const char* kSurfaceLight = R"glsl(
 const int kMaxLights = 8;
-
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec3 vTint;
-in float vHaze;
-#if PATTERN == 1
-in float vStrata;
-#endif
 
 uniform vec4 uAlbedo;
 uniform float uPattern;
 uniform vec3 uSurface;
 uniform vec3 uEmission;
-uniform vec3 uCameraPosition;
 uniform int uDirectionalCount;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];
@@ -129,13 +141,9 @@ uniform vec3 uLightColor[kMaxLights];
 uniform vec4 uLightParams[kMaxLights];
 uniform int uSunIndex;
 #if SHADOW_TAPS > 0
-in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowed;
-uniform vec2 uShadowParams;
 #endif
-
-out vec4 fragColor;
 
 // The share of the sky's light that reaches a surface facing straight up, and the share of the
 // horizon's that the ground throws back up at one facing down.
@@ -195,9 +203,9 @@ vec3 gHighlight;
 #if PATTERN == 1
 // Layered rock: bands of lighter and darker stone across the steep faces, a broad layering
 // with thinner beds through it, fading out where the ground levels off.
-float Strata(vec3 n) {
-    float broad = abs(fract(vStrata) * 2.0 - 1.0);
-    float thin = abs(fract(vStrata * 2.618 + 0.3) * 2.0 - 1.0);
+float Strata(vec3 n, float strata) {
+    float broad = abs(fract(strata) * 2.0 - 1.0);
+    float thin = abs(fract(strata * 2.618 + 0.3) * 2.0 - 1.0);
     float layers = smoothstep(0.3, 0.7, broad) * 0.65 + thin * 0.35;
     float steep = clamp(1.4 - 1.4 * abs(n.y), 0.0, 1.0);
     return 1.0 + uPattern * steep * (layers - 0.5) * 0.7;
@@ -208,8 +216,8 @@ float Strata(vec3 n) {
 // Ice crystals: the surface in cells a hand across, each with a facet tilted its own way, which
 // glints when it mirrors the sun into the eye; moving the eye lights other cells. Fades with
 // distance, where a cell would be smaller than a pixel and only shimmer.
-float Glints(vec3 n, vec3 toEye, vec3 toSun, float distance) {
-    uvec3 cell = uvec3(ivec3(floor(vWorldPosition * 6.0)) + ivec3(1 << 20));
+float Glints(vec3 position, vec3 n, vec3 toEye, vec3 toSun, float distance) {
+    uvec3 cell = uvec3(ivec3(floor(position * 6.0)) + ivec3(1 << 20));
     uint h = (cell.x * 73856093u) ^ (cell.y * 19349663u) ^ (cell.z * 83492791u);
     h = (h ^ (h >> 13u)) * 1274126177u;
     h ^= h >> 16u;
@@ -237,9 +245,11 @@ void AddLight(vec3 n, vec3 toEye, vec3 toLight, vec3 color, float reach, float e
     gHighlight += color * (lobe * lit);
 }
 
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+// The displayed colour of the surface at `position` facing `normal`, `haze` of the way into
+// the distance's haze; `strata` is the rock's layer height (the strata pattern only).
+vec4 Shade(vec3 position, vec3 normal, vec3 tint, float haze, float strata) {
+    vec3 n = normalize(normal);
+    vec3 toEye = normalize(uCameraPosition - position);
     float metallic = uSurface.x;
     float roughness = uSurface.y;
     float coat = uSurface.z;
@@ -269,7 +279,7 @@ void main() {
 #endif
 #if MORE_LIGHTS == 2
     for (int i = uDirectionalCount; i < uLightCount; ++i) {
-        vec3 offset = uLightPosition[i].xyz - vWorldPosition;
+        vec3 offset = uLightPosition[i].xyz - position;
         float distance = length(offset);
         vec3 toLight = offset / max(distance, 1e-4);
         float range = max(uLightParams[i].x, 1e-4);
@@ -280,16 +290,16 @@ void main() {
         AddLight(n, toEye, toLight, uLightColor[i], fade * fade * cone, exponent, strength, coat);
     }
 #endif
-    vec3 albedo = uAlbedo.rgb * vTint;
+    vec3 albedo = uAlbedo.rgb * tint;
 #if PATTERN == 1
-    albedo *= Strata(n);
+    albedo *= Strata(n, strata);
 #endif
     vec3 color = albedo * (1.0 - metallic) * gDiffuse + gHighlight * specularColor + uEmission;
 #if PATTERN == 2
     if (uSunIndex == 0) {
-        float distance = length(uCameraPosition - vWorldPosition);
+        float distance = length(uCameraPosition - position);
         color += uLightColor[0] * (uPattern * 4.0 * sunLit *
-                                   Glints(n, toEye, -uLightDirection[0], distance));
+                                   Glints(position, n, toEye, -uLightDirection[0], distance));
     }
 #endif
     if (metallic > 0.0 || coat > 0.0) {
@@ -302,7 +312,43 @@ void main() {
         color += mirrored * albedo * metallic * (1.0 - 0.6 * roughness);
         color += mirrored * coat * (0.04 + 0.96 * fresnel);
     }
-    fragColor = vec4(Display(mix(color, uSkyHorizon, vHaze)), uAlbedo.a);
+    return vec4(Display(mix(color, uSkyHorizon, haze)), uAlbedo.a);
+}
+)glsl";
+
+constexpr const char* kSurfaceFragment = R"glsl(
+#if PER_VERTEX
+in vec4 vColor;
+#else
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec3 vTint;
+in float vHaze;
+uniform vec3 uCameraPosition;
+#endif
+#if PATTERN == 1
+in float vStrata;
+#endif
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
+uniform vec2 uShadowParams;
+#endif
+
+out vec4 fragColor;
+)glsl";
+
+constexpr const char* kSurfaceFragmentMain = R"glsl(
+void main() {
+#if PER_VERTEX
+    fragColor = vColor;
+#else
+#if PATTERN == 1
+    float strata = vStrata;
+#else
+    float strata = 0.0;
+#endif
+    fragColor = Shade(vWorldPosition, vNormal, vTint, vHaze, strata);
+#endif
 }
 )glsl";
 
@@ -336,6 +382,48 @@ void main() {
 }
 )glsl";
 
+// The sky worked out at the corners of a grid over the screen, for the levels that light their
+// surfaces at the vertices: the sky changes slowly across the view, all but the sun's disc,
+// which is too small for the grid and so the one thing left to every pixel.
+constexpr const char* kGridSkyVertex = R"glsl(
+layout(location = 0) in vec3 aPosition;
+
+uniform mat3 uSkyBasis;
+uniform vec2 uSkyTangents;
+
+out vec3 vRay;
+out vec4 vSky;
+out vec4 vSun;
+
+void main() {
+    vRay = uSkyBasis * vec3(aPosition.xy * uSkyTangents, 1.0);
+    vec3 ray = normalize(vRay);
+    vec3 sky = SkyRadiance(ray);
+    float s = max(dot(ray, uSunToward), 0.0);
+    if (ray.y > -0.02) {
+        sky += uSunColor * SunHalo(s);
+    }
+    vSky = vec4(Display(sky), 1.0);
+    vSun = vec4(Display(sky + uSunColor * SunDisc(1.0)), 1.0);
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)glsl";
+
+constexpr const char* kGridSkyFragment = R"glsl(#version 330 core
+in vec3 vRay;
+in vec4 vSky;
+in vec4 vSun;
+
+uniform vec3 uSunToward;
+
+out vec4 fragColor;
+
+void main() {
+    float s = dot(normalize(vRay), uSunToward);
+    fragColor = mix(vSky, vSun, smoothstep(0.99955, 0.99975, s));
+}
+)glsl";
+
 constexpr const char* kDepthVertex = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPosition;
 
@@ -363,19 +451,30 @@ SceneProgram::SkyUniforms SkyLocations(GLuint program) {
         glGetUniformLocation(program, "uSunColor")};
 }
 
+// Light worked out at the vertices has no shadow lookups and no patterns (a level that lights
+// its vertices draws neither).
 std::string SurfaceDefines(const RenderProfile& profile, int pattern, int lights) {
-    const int taps = profile.shadowResolution > 0 ? profile.shadowTaps : 0;
+    const bool perVertex = profile.vertexLighting;
+    const int taps = profile.shadowResolution > 0 && !perVertex ? profile.shadowTaps : 0;
     return "#define MORE_LIGHTS " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
            std::to_string(taps) + "\n#define SKY_REFLECTIONS " + (profile.reflections ? "1" : "0") +
-           "\n#define LACQUER " + (profile.lacquer ? "1" : "0") + "\n#define PATTERN " +
-           std::to_string(pattern) + "\n";
+           "\n#define LACQUER " + (profile.lacquer ? "1" : "0") + "\n#define PER_VERTEX " +
+           (perVertex ? "1" : "0") + "\n#define PATTERN " +
+           std::to_string(perVertex ? 0 : pattern) + "\n";
 }
 
 bool BuildSurface(const RenderProfile& profile, int pattern, int lights, SceneProgram::Surface& out,
                   std::string* error) {
     const std::string defines = SurfaceDefines(profile, pattern, lights);
-    const GLuint program = LinkProgram("#version 330 core\n" + defines + kSurfaceVertex,
-                                       WithSky(defines, kSurfaceFragment), "surface", error);
+    // The light goes into the stage that works it out, which needs the sky's light as well.
+    const bool perVertex = profile.vertexLighting;
+    const std::string vertex =
+        perVertex ? WithSky(defines, kSurfaceVertex) + kSurfaceLight + kSurfaceVertexMain
+                  : "#version 330 core\n" + defines + kSurfaceVertex + kSurfaceVertexMain;
+    const std::string fragment =
+        perVertex ? "#version 330 core\n" + defines + kSurfaceFragment + kSurfaceFragmentMain
+                  : WithSky(defines, kSurfaceFragment) + kSurfaceLight + kSurfaceFragmentMain;
+    const GLuint program = LinkProgram(vertex, fragment, "surface", error);
     if (program == 0) {
         return false;
     }
@@ -425,15 +524,21 @@ bool SceneProgram::Build(std::string* error) {
             }
         }
     }
-    sky = LinkProgram(kSkyVertex, WithSky("", kSkyFragment), "sky", error);
-    depth = sky != 0 ? LinkProgram(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
+    sky.program = LinkProgram(kSkyVertex, WithSky("", kSkyFragment), "sky", error);
+    gridSky.program = sky.program != 0 ? LinkProgram(WithSky("", kGridSkyVertex), kGridSkyFragment,
+                                                     "grid sky", error)
+                                       : 0;
+    depth =
+        gridSky.program != 0 ? LinkProgram(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
     if (depth == 0) {
         Release();
         return false;
     }
-    skyBasis = glGetUniformLocation(sky, "uSkyBasis");
-    skyTangents = glGetUniformLocation(sky, "uSkyTangents");
-    skySky = SkyLocations(sky);
+    for (Backdrop* backdrop : {&sky, &gridSky}) {
+        backdrop->basis = glGetUniformLocation(backdrop->program, "uSkyBasis");
+        backdrop->tangents = glGetUniformLocation(backdrop->program, "uSkyTangents");
+        backdrop->sky = SkyLocations(backdrop->program);
+    }
     depthModel = glGetUniformLocation(depth, "uModel");
     depthViewProjection = glGetUniformLocation(depth, "uViewProjection");
     return true;
@@ -449,7 +554,7 @@ void SceneProgram::Release() {
             }
         }
     }
-    for (const GLuint program : {sky, depth}) {
+    for (const GLuint program : {sky.program, gridSky.program, depth}) {
         if (program != 0) {
             glDeleteProgram(program);
         }

@@ -120,13 +120,20 @@ struct SceneProgram {
         return strata > 0.0f ? kStrata : sparkle > 0.0f ? kSparkle : kPlain;
     }
 
-    GLuint sky = 0;
-    /// The camera's axes (columns right, up, forward).
-    GLint skyBasis = -1;
-    /// Tangents of half the horizontal and vertical fields of view.
-    GLint skyTangents = -1;
-
-    SkyUniforms skySky;
+    /// The sky behind the scene: drawn over the screen's triangle and worked out at every
+    /// pixel, or over the screen's grid (`MeshBuffers::BindSkyGrid`) and worked out at its
+    /// corners, all but the sun's disc.
+    struct Backdrop {
+        GLuint program = 0;
+        /// The camera's axes (columns right, up, forward).
+        GLint basis = -1;
+        /// Tangents of half the horizontal and vertical fields of view.
+        GLint tangents = -1;
+        SkyUniforms sky;
+    };
+    Backdrop sky;
+    /// For the levels that light their surfaces at the vertices (`RenderProfile`).
+    Backdrop gridSky;
 
     GLuint depth = 0;
     GLint depthModel = -1;

@@ -211,14 +211,14 @@ struct SceneRenderer::Gpu {
         glUniform3f(at.sunColor, sun.color.r, sun.color.g, sun.color.b);
     }
 
-    void SetSkyUniforms(const CameraView& camera) const {
+    static void SetSkyUniforms(const SceneProgram::Backdrop& backdrop, const CameraView& camera) {
         const engine::Vector3 right = camera.rotation * engine::Vector3::Right;
         const engine::Vector3 up = camera.rotation * engine::Vector3::Up;
         const engine::Vector3 forward = camera.rotation * engine::Vector3::Forward;
         const std::array<float, 9> basis = {right.x, right.y,   right.z,   up.x,     up.y,
                                             up.z,    forward.x, forward.y, forward.z};
-        glUniformMatrix3fv(program.skyBasis, 1, GL_FALSE, basis.data());
-        glUniform2f(program.skyTangents, camera.tanHalfWidth, camera.tanHalfHeight);
+        glUniformMatrix3fv(backdrop.basis, 1, GL_FALSE, basis.data());
+        glUniform2f(backdrop.tangents, camera.tanHalfWidth, camera.tanHalfHeight);
     }
 
     void SetSurfaceUniforms(const SceneProgram::Surface& lit, const SceneWalk& walk,
@@ -448,10 +448,13 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glUseProgram(gpu.program.sky);
-        Gpu::SetSky(gpu.program.skySky, SkyLightOf(walk_));
-        gpu.SetSkyUniforms(camera);
-        const MeshBuffers::Range sky = gpu.meshes.BindSky();
+        const SceneProgram::Backdrop& backdrop =
+            profile.vertexLighting ? gpu.program.gridSky : gpu.program.sky;
+        glUseProgram(backdrop.program);
+        Gpu::SetSky(backdrop.sky, SkyLightOf(walk_));
+        Gpu::SetSkyUniforms(backdrop, camera);
+        const MeshBuffers::Range sky =
+            profile.vertexLighting ? gpu.meshes.BindSkyGrid() : gpu.meshes.BindSky();
         glDrawElements(GL_TRIANGLES, sky.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(sky.indexOffset));
         ++stats_.drawCalls;

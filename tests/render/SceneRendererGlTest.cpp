@@ -174,6 +174,52 @@ TEST_F(RenderGl, DistantSurfacesFadeIntoTheHaze) {
     }
 }
 
+// The cheapest level works the light out at the vertices: over a flat face lit by the sun it
+// comes out as the next level's, worked out at every pixel, does (the highlight aside, which
+// the vertices only sample), in the material's colour and with the vertex colours' tint.
+TEST_F(RenderGl, LightAtTheVerticesMatchesLightAtThePixelsOnAFlatFace) {
+    BuildRedBox();
+    const auto face = [&](int level) {
+        engine_.quality().SetLevel(level);
+        const std::vector<Pixel> pixels = Draw(1);
+        return At(pixels, kSize / 2, kSize / 2);
+    };
+    const Pixel perPixel = face(1);
+    const Pixel perVertex = face(0);
+    EXPECT_TRUE(BoxRed(perVertex)) << perVertex.r << " " << perVertex.g << " " << perVertex.b;
+    EXPECT_NEAR(perVertex.r, perPixel.r, 12);
+    EXPECT_NEAR(perVertex.g, perPixel.g, 12);
+    EXPECT_NEAR(perVertex.b, perPixel.b, 12);
+}
+
+// The sky drawn over a grid at the cheapest level, the sun's disc still at every pixel: looking
+// into the sun, its disc is at the centre and the sky round it as the next level draws it.
+TEST_F(RenderGl, TheSkyOverItsGridKeepsTheSunsDisc) {
+    auto* camera = engine_.CreateObject("Camera")->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(60.0f);
+    camera->transform().SetEulerAngles({-10.0f, 0.0f, 0.0f});
+    auto* sun = engine_.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->SetType(engine::LightType::Directional);
+    // Shining back at the camera, so that it sits in the middle of the view.
+    sun->transform().SetEulerAngles({10.0f, 180.0f, 0.0f});
+    const auto draw = [&](int level) {
+        engine_.quality().SetLevel(level);
+        return Draw(1);
+    };
+    const std::vector<Pixel> perPixel = draw(1);
+    const std::vector<Pixel> grid = draw(0);
+    const Pixel disc = At(grid, kSize / 2, kSize / 2);
+    EXPECT_GT(std::min({disc.r, disc.g, disc.b}), 240) << disc.r << " " << disc.g << " " << disc.b;
+    for (const auto& [x, y] :
+         {std::pair{2, 2}, std::pair{kSize / 2, 4}, std::pair{kSize - 3, 20}}) {
+        const Pixel a = At(grid, x, y);
+        const Pixel b = At(perPixel, x, y);
+        EXPECT_NEAR(a.r, b.r, 8) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 8) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 8) << x << "," << y;
+    }
+}
+
 TEST_F(RenderGl, AModelNamedForTheFirstTimeMidRunIsUploadedAndDrawn) {
     BuildRedBox();
     Draw(1);
