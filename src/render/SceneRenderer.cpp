@@ -174,13 +174,12 @@ struct SceneRenderer::Gpu {
         ++drawCalls;
     }
 
-    // The sun's depth from its side, for the casters the walk found.
-    void DrawShadowMap(const SceneWalk& walk, int& drawCalls) {
+    // The sun's depth from its side: the still casters into their own map when it must be
+    // drawn again, then a copy of it with the moving casters over it into the frame's map.
+    void DrawShadowMap(const SceneWalk& walk, const ShadowMap::Plan& plan, int& drawCalls) {
         const ShadowView& view = walk.shadow();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.framebuffer());
         glViewport(0, 0, shadow.size(), shadow.size());
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         // Both faces: thin parts (a roof slab, a leaf) have no back to cast from.
@@ -189,17 +188,35 @@ struct SceneRenderer::Gpu {
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(program.depth);
         glUniformMatrix4fv(program.depthViewProjection, 1, GL_FALSE, view.viewProjection.m.data());
-        for (const DrawItem& item : walk.casters()) {
-            const MeshBuffers::Range range = meshes.Bind(item.mesh, item.subMesh);
+        if (plan.redrawStill) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.stillFramebuffer());
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(plan.still, drawCalls);
+        }
+        if (plan.redrawFrame) {
+            GLint read = 0;
+            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, shadow.stillFramebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.framebuffer());
+            glBlitFramebuffer(0, 0, shadow.size(), shadow.size(), 0, 0, shadow.size(),
+                              shadow.size(), GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+            DrawCasters(plan.moving, drawCalls);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void DrawCasters(const std::vector<const DrawItem*>& casters, int& drawCalls) {
+        for (const DrawItem* item : casters) {
+            const MeshBuffers::Range range = meshes.Bind(item->mesh, item->subMesh);
             if (range.indexCount == 0) {
                 continue;
             }
-            glUniformMatrix4fv(program.depthModel, 1, GL_FALSE, item.model.m.data());
+            glUniformMatrix4fv(program.depthModel, 1, GL_FALSE, item->model.m.data());
             glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(range.indexOffset));
             ++drawCalls;
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     static void SetSky(const SceneProgram::SkyUniforms& at, const SkyLight& sun) {
@@ -407,11 +424,13 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
     }
     const bool shadowed =
         camera.found && walk_.shadow().active && gpu.shadow.Ensure(walk_.shadow().resolution);
-    // The map stays as it is while the sun's view and its casters stand still (a parked car,
-    // a still camera): a software rasteriser pays for every texel of a redraw.
-    if (shadowed && !gpu.shadow.Holds(walk_.shadow(), walk_.casters())) {
-        gpu.DrawShadowMap(walk_, stats_.shadowDrawCalls);
-        gpu.shadow.Remember(walk_.shadow(), walk_.casters());
+    // The still world's map stays while the sun's view stands, and the frame's map while its
+    // moving casters stand too: a software rasteriser pays for every texel of a redraw.
+    if (shadowed) {
+        const ShadowMap::Plan plan = gpu.shadow.Prepare(walk_.shadow(), walk_.casters());
+        if (plan.redrawStill || plan.redrawFrame) {
+            gpu.DrawShadowMap(walk_, plan, stats_.shadowDrawCalls);
+        }
     }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? gpu.target.framebuffer() : sceneTarget);

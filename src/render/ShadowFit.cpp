@@ -51,15 +51,24 @@ ShadowView FitSunShadow(const CameraView& camera, const engine::Vector3& sunDire
     const engine::Quaternion turn = engine::Quaternion::LookRotation(toward, helperUp);
     const engine::Vector3 lightRight = turn * engine::Vector3::Right;
     const engine::Vector3 lightUp = turn * engine::Vector3::Up;
-    const float texel = 2.0f * radius / static_cast<float>(resolution);
-    const auto snap = [texel](float v) { return std::round(v / texel) * texel; };
+    // The box stands on a grid a step apart along all three of the sun's axes, and is a step
+    // wider than the ball, so that it keeps covering the ball while the camera moves within a
+    // step: the still world's map drawn through it lasts until the box steps on. The step is
+    // whole texels, so that the shadows' edges stay where they were after the step too.
+    const float margin = std::ceil(radius * kShadowRefitStep);
+    const float half = radius + margin;
+    const float texel = 2.0f * half / static_cast<float>(resolution);
+    const float step = std::max(1.0f, std::round(margin / texel)) * texel;
+    const auto snap = [step](float v) { return std::round(v / step) * step; };
     const float cx = engine::Vector3::Dot(centre, lightRight);
     const float cy = engine::Vector3::Dot(centre, lightUp);
-    centre = centre + lightRight * (snap(cx) - cx) + lightUp * (snap(cy) - cy);
+    const float cz = engine::Vector3::Dot(centre, toward);
+    centre = centre + lightRight * (snap(cx) - cx) + lightUp * (snap(cy) - cy) +
+             toward * (snap(cz) - cz);
 
-    const float back = radius + kShadowCasterReach;
+    const float back = half + kShadowCasterReach;
     const Matrix4 view = ViewFromPose(centre - toward * back, turn);
-    const Matrix4 projection = Orthographic(radius, 1.0f, 0.0f, back + radius);
+    const Matrix4 projection = Orthographic(half, 1.0f, 0.0f, back + half);
     shadow.active = true;
     shadow.viewProjection = projection * view;
     shadow.texelSize = texel;

@@ -23,9 +23,15 @@ struct ShadowView {
 /// units: tall buildings and slopes beside the road.
 inline constexpr float kShadowCasterReach = 60.0f;
 
+/// The grid the shadow box stands on, as a share of the covered ball's radius: the box is that
+/// much wider than the ball (its texels that much coarser) and is fitted again only when the
+/// camera's view has moved a step.
+inline constexpr float kShadowRefitStep = 0.25f;
+
 /// Fits a `resolution`-square shadow map round the part of `camera`'s view nearer than
 /// `distance`, lit along `sunDirection` (the way the light travels, unit length). The map's
-/// centre moves in whole texels, so that the shadows' edges stand still while the camera moves.
+/// centre moves in steps of whole texels (see `kShadowRefitStep`), so that the shadows' edges
+/// stand still and the map's view stays the same while the camera moves within a step.
 /// Inactive for an orthographic camera, a non-positive distance or resolution, or a sun
 /// direction of zero length.
 ShadowView FitSunShadow(const CameraView& camera, const engine::Vector3& sunDirection,

@@ -43,6 +43,24 @@ struct Pixel {
     bool operator==(const Pixel&) const = default;
 };
 
+// A white square of registered geometry 10 m across, facing `normal` (-z or up), through the
+// origin, with `colors` in its vertices (none: empty).
+engine::MeshGeometry Square(const engine::Vector3& normal, std::vector<engine::Color> colors = {}) {
+    engine::MeshGeometry square;
+    const bool up = normal.y > 0.5f;
+    for (const float a : {-5.0f, 5.0f}) {
+        for (const float b : {-5.0f, 5.0f}) {
+            square.positions.push_back(up ? engine::Vector3{a, 0.0f, b}
+                                          : engine::Vector3{a, b, 0.0f});
+            square.normals.push_back(normal);
+        }
+    }
+    // The same order winds both to face along their normal.
+    square.indices = {0, 1, 2, 2, 1, 3};
+    square.colors = std::move(colors);
+    return square;
+}
+
 class RenderGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { gl_.Open(skipReason_); }
@@ -96,6 +114,20 @@ protected:
         red->SetColor(engine::Color::Red);
         box_->SetSharedMaterial(red);
         box_->transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    }
+
+    /// The red box over a floor, which the sun throws the box's shadow onto, at a level that
+    /// draws shadows.
+    void BuildShadowedBox() {
+        BuildRedBox();
+        ASSERT_TRUE(engine_.meshes().Register("Floor", Square(engine::Vector3::Up)));
+        auto* floor = engine_.CreateObject("Floor")->AddComponent<engine::MeshRenderer>();
+        floor->SetMesh("Floor");
+        auto grey = std::make_shared<engine::Material>("Grey");
+        grey->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
+        floor->SetSharedMaterial(grey);
+        floor->transform().SetPosition({0.0f, -1.0f, 0.0f});
+        engine_.quality().SetLevel(3);
     }
 
     std::vector<Pixel> Draw(int samples) {
@@ -258,24 +290,6 @@ TEST_F(RenderGl, ARegisteredMeshIsUploadedDrawnAndUploadedAgainWhenItChanges) {
     EXPECT_FALSE(engine_.log().Contains("no mesh named"));
 }
 
-// A white square of registered geometry 10 m across, facing `normal` (-z or up), through the
-// origin, with `colors` in its vertices (none: empty).
-engine::MeshGeometry Square(const engine::Vector3& normal, std::vector<engine::Color> colors = {}) {
-    engine::MeshGeometry square;
-    const bool up = normal.y > 0.5f;
-    for (const float a : {-5.0f, 5.0f}) {
-        for (const float b : {-5.0f, 5.0f}) {
-            square.positions.push_back(up ? engine::Vector3{a, 0.0f, b}
-                                          : engine::Vector3{a, b, 0.0f});
-            square.normals.push_back(normal);
-        }
-    }
-    // The same order winds both to face along their normal.
-    square.indices = {0, 1, 2, 2, 1, 3};
-    square.colors = std::move(colors);
-    return square;
-}
-
 TEST_F(RenderGl, VertexColoursTintTheMaterial) {
     BuildRedBox();
     auto white = std::make_shared<engine::Material>("White");
@@ -416,16 +430,7 @@ TEST_F(RenderGl, MultisamplingSmoothsTheEdgesAndResolvesIntoTheTarget) {
 }
 
 TEST_F(RenderGl, TheShadowMapIsKeptWhileItsCastersStandStillAndRedrawnWhenOneMoves) {
-    BuildRedBox();
-    // A floor below the box, which the sun throws the box's shadow onto.
-    ASSERT_TRUE(engine_.meshes().Register("Floor", Square(engine::Vector3::Up)));
-    auto* floor = engine_.CreateObject("Floor")->AddComponent<engine::MeshRenderer>();
-    floor->SetMesh("Floor");
-    auto grey = std::make_shared<engine::Material>("Grey");
-    grey->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
-    floor->SetSharedMaterial(grey);
-    floor->transform().SetPosition({0.0f, -1.0f, 0.0f});
-    engine_.quality().SetLevel(3);
+    BuildShadowedBox();
 
     const std::vector<Pixel> first = Draw(1);
     EXPECT_GT(renderer_.frameStats().shadowDrawCalls, 0);
@@ -443,6 +448,33 @@ TEST_F(RenderGl, TheShadowMapIsKeptWhileItsCastersStandStillAndRedrawnWhenOneMov
     ASSERT_TRUE(engine_.meshes().Register("Floor", Square(engine::Vector3::Up)));
     Draw(1);
     EXPECT_GT(renderer_.frameStats().shadowDrawCalls, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderGl, AMovingCastersShadowFollowsItOverTheKeptStillMap) {
+    BuildShadowedBox();
+    // Both stand long enough to join the still world's map.
+    std::vector<Pixel> stood;
+    for (int frame = 0; frame < 40; ++frame) {
+        stood = Draw(1);
+    }
+    // The box sets off: the still map is drawn once more without it, then kept while only the
+    // box is drawn over a copy of it.
+    std::vector<Pixel> moved;
+    for (int frame = 1; frame <= 4; ++frame) {
+        box_->transform().SetPosition({0.15f * static_cast<float>(frame), 0.0f, 0.0f});
+        moved = Draw(1);
+    }
+    EXPECT_EQ(renderer_.frameStats().shadowDrawCalls, 1) << "the box alone";
+    EXPECT_NE(moved, stood);
+
+    // A renderer that has seen nothing stand still draws every caster into one map: the same
+    // picture, the box's shadow where the box now is.
+    renderer_.Shutdown();
+    std::string error;
+    ASSERT_TRUE(renderer_.Initialize(&error)) << error;
+    EXPECT_EQ(Draw(1), moved);
+    EXPECT_EQ(renderer_.frameStats().shadowDrawCalls, 2);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
